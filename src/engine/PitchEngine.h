@@ -1,0 +1,52 @@
+#pragma once
+
+#include "../processor/ChoiceLists.h"
+#include "../processor/ParameterModel.h"
+#include "PitchVoice.h"
+
+#include <atomic>
+#include <cstdint>
+
+class pcontroller;
+class pkView;
+
+// Parameter indices, the same in the setter, the editor and the state blob.
+enum ParameterIndex : int
+{
+    BlendIndex = 0,
+    DetuneIndex,
+    PitchIndex,
+    KeyIndex,
+    TransientModeIndex,
+    MonoStereoIndex,
+    DetectModeIndex,
+    FunctionModeIndex
+};
+
+// The signal-processing core: applies parameter changes to the two voices,
+// routes one voice or two, and mixes the shifted signal with the dry input.
+class PitchEngine : public ParameterModel
+{
+public:
+    void setup (double sampleRate, pcontroller* controller, const ChoiceLists& choiceLists);
+    void prepareVoices (double sampleRate);
+    void applyParameters();
+    void process (const double* const* inputs, int numSamples, double* const* outputs);
+
+    PitchVoice voices[2];
+    int32_t activeVoiceCount = 1;
+
+    // Held MIDI keys, newest on top, and the pitch wheel in semitones.
+    uint16_t heldNotes[12] {};
+    int heldNoteCount = 0;
+    double pitchBend = 0.0;
+
+    pcontroller* guiController = nullptr;
+    std::atomic<double> tunerPosition { 0.0 };
+    pkView* tunerView = nullptr;
+
+private:
+    void applyToVoice (PitchVoice& voice, int level);
+    void mixMono (const double* const* inputs, int numSamples, double* const* outputs) const;
+    void mixStereo (const double* const* inputs, int numSamples, double* const* outputs) const;
+};

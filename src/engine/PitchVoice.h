@@ -1,0 +1,74 @@
+#pragma once
+
+#include "../filters/BandLimitLowPass.h"
+#include "../filters/TransientHighPass.h"
+#include "RatioMode.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+// Shifts the pitch of one channel: buffers input, and per hop detects the
+// pitch, splices a waveform-matched segment, band-limits and resamples it.
+// Every call returns as many samples as it was given.
+class PitchVoice
+{
+public:
+    void prepare (double sampleRate);
+    void retune();
+    void process (const double* input, double* output, int numSamples);
+
+    // Lengths fixed by prepare, from the sample rate.
+    int leadLength = 0;
+    int crossfadeLength = 0;
+    int segmentLength = 0;
+    int maxLag = 0;
+    int analysisWindow = 0;
+    int maxPeriod = 0;
+    int integrationLength = 0;
+    int detectionInterval = 0;
+
+    // Derived from the ratio every time it is set.
+    int32_t outputHop = 0;
+    int32_t hopThreshold = 0;
+    double readStep = 1.0;
+
+    // Oldest sample at index 0; shifted down after use, never resized outside prepare.
+    std::vector<double> segment;
+    std::vector<double> inputBuffer;
+    std::vector<double> transientBuffer;
+    std::vector<double> outputQueue;
+    std::vector<double> analysisBuffer;
+    std::vector<double> yinBuffer;
+    int inputFill = 0;
+    int transientScanned = 0;
+    int outputFill = 0;
+    int analysisFill = 0;
+
+    double sampleRate = 0.0;
+    double ratio = 1.0;
+    int ratioMode = Fixed;
+    int harmonyRow = -1;
+    int keyOffset = 0;
+    int semitones = -1;
+    double detune = 0.0;
+    double keyboardValue = 0.0;
+
+    int32_t spliceOffset = 0;
+    int32_t detectionCounter = 0;
+    bool pendingAlignment = false;
+
+    // Read by the tuner on the message thread.
+    std::atomic<double> detectedFrequency { 0.0 };
+
+    bool transientMode = false;
+    double fastEnvelope = 0.0;
+    double slowEnvelope = 0.0;
+    bool inTransient = false;
+    double attackCoefficients[2] {};
+    double holdCoefficients[2] {};
+    double slowCoefficients[2] {};
+
+    BandLimitLowPass bandLimitFilter;
+    TransientHighPass transientFilter;
+};

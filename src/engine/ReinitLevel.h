@@ -1,0 +1,9 @@
+#pragma once
+
+// How deeply the next parameter application re-initialises the voices.
+enum ReinitLevel : int
+{
+    Initial = 0,
+    Retune = 1,
+    Full = 2
+};

@@ -1,0 +1,4 @@
+#include "BandLimitLowPass.h"
+
+void BandLimitLowPass::configure (double, double) {}
+void BandLimitLowPass::filterInPlace (int32_t, double*) {}

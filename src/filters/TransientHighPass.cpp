@@ -1,0 +1,4 @@
+#include "TransientHighPass.h"
+
+void TransientHighPass::configure (double) {}
+void TransientHighPass::filterInPlace (int32_t, double*) {}

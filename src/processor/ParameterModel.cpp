@@ -1,0 +1,116 @@
+#include "ParameterModel.h"
+
+#include "../editor/pkControl.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+
+double normalisedFor (const PluginParameter& p, double plain)
+{
+    return p.range > 0.0 ? (plain - p.minimum) / p.range : 0.0;
+}
+
+void storeChoice (PluginParameter& p, double v)
+{
+    const double plain = std::clamp (v, p.minimum, p.minimum + p.range);
+    p.plain.store (plain, relaxed);
+    p.normalised.store (normalisedFor (p, plain), relaxed);
+    p.choiceIndex.store ((int) plain, relaxed);
+}
+
+void storeContinuous (PluginParameter& p, double v)
+{
+    const double normalised = std::clamp (v, 0.0, 1.0);
+    p.normalised.store (normalised, relaxed);
+    p.plain.store (normalised * p.range + p.minimum, relaxed);
+}
+} // namespace
+
+int ParameterModel::appendParameter (double minimum, double maximum, double defaultValue,
+                                     int kind, const char* name, int64_t choiceList)
+{
+    auto p = std::make_unique<PluginParameter>();
+    p->kind = kind;
+    p->choiceList = choiceList;
+    p->minimum = minimum;
+    p->range = maximum - minimum;
+    p->plain.store (defaultValue, relaxed);
+    p->normalised.store (normalisedFor (*p, defaultValue), relaxed);
+    p->choiceIndex.store (kind == Choice ? (int) defaultValue : 0, relaxed);
+    p->name = name;
+    parameters.push_back (std::move (p));
+    return (int) parameters.size() - 1;
+}
+
+void ParameterModel::clearParameters()
+{
+    parameters.clear();
+}
+
+void ParameterModel::setParameterValue (int index, float value)
+{
+    if (index < 0)
+        return;
+
+    if (index >= (int) parameters.size())
+    {
+        if (index == WebLinkId && value == 1.0f && openWebPage != nullptr)
+            openWebPage();
+        if (index == FullReinitId)
+        {
+            reinitLevel.store (Full);
+            reinitRequested.store (true);
+        }
+        controlsDirty.store (true);
+        return;
+    }
+
+    auto& p = *parameters[(size_t) index];
+    const double v = value;
+
+    // The unchanged-value test compares the caller's value before clamping.
+    if (p.kind == Choice)
+    {
+        if (v == p.plain.load (relaxed))
+            return;
+        storeChoice (p, v);
+    }
+    else
+    {
+        if (v == p.normalised.load (relaxed))
+            return;
+        storeContinuous (p, v);
+    }
+
+    raiseFlagsFor (index);
+}
+
+// The value is already stored; the level goes before the request so that the
+// audio thread never sees a request without the level it announces.
+void ParameterModel::raiseFlagsFor (int index)
+{
+    if (index >= 2)
+        reinitLevel.store (Retune);
+    if (index >= 1)
+        reinitRequested.store (true);
+    controlsDirty.store (true);
+}
+
+void ParameterModel::refreshControls()
+{
+    for (auto& p : parameters)
+    {
+        pkControl* control = p->control.load();
+        if (control == nullptr)
+            continue;
+
+        const int kind = control->getKind();
+        if (kind == KindKnob || kind == KindButton)
+            control->setValue ((float) p->normalised.load (relaxed));
+        else if (kind == KindMenu)
+            control->setValue ((float) p->choiceIndex.load (relaxed));
+    }
+}

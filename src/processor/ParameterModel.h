@@ -1,0 +1,45 @@
+#pragma once
+
+#include "../engine/ReinitLevel.h"
+#include "PluginParameter.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The maker's page, opened by the web-link control.
+inline constexpr const char* makerPageAddress = "https://www.marrowsound.com/?fromsite=q";
+
+// Setter ids above the parameter indices that are not parameters.
+enum ReservedControlId : int
+{
+    WebLinkId = 90001,
+    FullReinitId = 91001
+};
+
+// The plug-in's eight settings, the single setter that changes them and the
+// flags that hand a change over to the audio thread and the editor.
+class ParameterModel
+{
+public:
+    int appendParameter (double minimum, double maximum, double defaultValue,
+                         int kind, const char* name, int64_t choiceList);
+    void clearParameters();
+    void setParameterValue (int index, float value);
+    void refreshControls();
+
+    std::string writeState() const;
+    void readState (const char* text, int length);
+
+    // Opens the maker's page; installed by whoever can reach a browser.
+    void (*openWebPage)() = nullptr;
+
+    std::vector<std::unique_ptr<PluginParameter>> parameters;
+    std::atomic<bool> controlsDirty { false };
+    std::atomic<bool> reinitRequested { false };
+    std::atomic<int> reinitLevel { Initial };
+
+private:
+    void raiseFlagsFor (int index);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class pkControl;
+
+enum ParameterKind : int
+{
+    Continuous = 1,
+    Choice = 2
+};
+
+// One user setting. The value fields are written by the message or settings
+// thread and read by the audio thread, so each is an atomic single word.
+struct PluginParameter
+{
+    int kind = Continuous;
+    int64_t choiceList = 0;
+    double minimum = 0.0;
+    double range = 0.0;
+    std::atomic<double> normalised { 0.0 };
+    std::atomic<double> plain { 0.0 };
+    std::atomic<int> choiceIndex { 0 };
+    std::string name;
+    std::atomic<pkControl*> control { nullptr };
+};

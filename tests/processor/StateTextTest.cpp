@@ -1,0 +1,148 @@
+#include "engine/PitchEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+namespace
+{
+struct StateFixture : ::testing::Test
+{
+    StateFixture() { engine.setup (44100.0, nullptr, lists); }
+
+    // As the processor hands it over: the bytes plus a terminating NUL.
+    void restore (const std::string& bytes)
+    {
+        std::string text = bytes;
+        engine.readState (text.c_str(), (int) bytes.size());
+    }
+
+    double normalised (int i) const { return engine.parameters[(size_t) i]->normalised; }
+    double plain (int i) const { return engine.parameters[(size_t) i]->plain; }
+    int choice (int i) const { return engine.parameters[(size_t) i]->choiceIndex; }
+
+    ChoiceLists lists;
+    PitchEngine engine;
+};
+} // namespace
+
+TEST_F (StateFixture, FreshInstanceWritesTheKnownText)
+{
+    const std::string text = engine.writeState();
+    EXPECT_EQ (text, "0.500,0.500,0.033,0.000,1.000,0.000,0.000,0.000");
+    EXPECT_EQ (text.size() + 1, 48u);
+}
+
+TEST_F (StateFixture, WritingIgnoresTheProcessLocale)
+{
+    const char* previous = std::setlocale (LC_NUMERIC, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no German locale installed";
+    restore ("0.25,0.75");
+    const std::string text = engine.writeState();
+    std::setlocale (LC_NUMERIC, saved.c_str());
+    EXPECT_EQ (text.substr (0, 11), "0.250,0.750");
+}
+
+TEST_F (StateFixture, RoundTripsValuesWrittenByThisProgram)
+{
+    engine.setParameterValue (0, 2.0f / 3.0f);
+    engine.setParameterValue (1, 0.1f);
+    engine.setParameterValue (2, 17.0f);
+    engine.setParameterValue (3, 7.0f);
+    engine.setParameterValue (7, 2.0f);
+    const std::string text = engine.writeState();
+    EXPECT_EQ (text.substr (0, 5), "0.667");
+
+    ChoiceLists otherLists;
+    PitchEngine other;
+    other.setup (48000.0, nullptr, otherLists);
+    other.readState (text.c_str(), (int) text.size());
+    EXPECT_EQ (other.writeState(), text);
+    EXPECT_EQ (other.parameters[2]->choiceIndex, 17);
+    EXPECT_EQ (other.parameters[3]->choiceIndex, 7);
+    EXPECT_EQ (other.parameters[7]->choiceIndex, 2);
+}
+
+TEST_F (StateFixture, EveryChoiceOfEveryListRestoresExactly)
+{
+    for (int index = 2; index < 8; ++index)
+    {
+        const auto& p = *engine.parameters[(size_t) index];
+        for (int c = 0; c <= (int) p.range; ++c)
+        {
+            engine.setParameterValue (index, (float) c);
+            const std::string text = engine.writeState();
+            engine.setParameterValue (index, 0.5f);
+            restore (text);
+            EXPECT_EQ (choice (index), c) << "parameter " << index;
+        }
+    }
+}
+
+TEST_F (StateFixture, PitchAtChoiceOneRestoresUnroundedPlain)
+{
+    restore ("0.5,0.5,0.033");
+    EXPECT_NEAR (plain (2), 0.99, 1e-12);
+    EXPECT_EQ (choice (2), 1);
+}
+
+TEST_F (StateFixture, RestoreCases)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        double expected[8]; // normalised values; -1 means "unchanged from default"
+    };
+    const double d[8] = { 0.5, 0.5, 1.0 / 30.0, 0.0, 1.0, 0.0, 0.0, 0.0 };
+    const Case cases[] = {
+        { "all ones", "1,1,1,1,1,1,1,1", { 1, 1, 1, 1, 1, 1, 1, 1 } },
+        { "single field", "0.2", { 0.2, -1, -1, -1, -1, -1, -1, -1 } },
+        { "comma as last byte", "0.2,", { 0.2, -1, -1, -1, -1, -1, -1, -1 } },
+        { "comma then NUL", std::string ("0.2,\0", 5), { 0.2, 0, -1, -1, -1, -1, -1, -1 } },
+        { "letters then number", "abc,0.5", { 0, 0.5, -1, -1, -1, -1, -1, -1 } },
+        { "empty blob", "", { 0, -1, -1, -1, -1, -1, -1, -1 } },
+        { "out of range", "7,-3,1e999,-1e999", { 1, 0, 1, 0, -1, -1, -1, -1 } },
+        { "nan is no number", "nan,NAN(0x1),0.25", { 0, 0, 0.25, -1, -1, -1, -1, -1 } },
+        { "infinity clamps", "inf,-infinity", { 1, 0, -1, -1, -1, -1, -1, -1 } },
+        { "leading blanks and plus", "  +0.25, \t0.75", { 0.25, 0.75, -1, -1, -1, -1, -1, -1 } },
+        { "NUL stops the scan", std::string ("0.1\0,0.9", 8), { 0.1, -1, -1, -1, -1, -1, -1, -1 } },
+        { "extra fields ignored", "0,0,0,0,0,0,0,0,1,1,1", { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { "trailing junk in field", "0.25xyz,0.5", { 0.25, 0.5, -1, -1, -1, -1, -1, -1 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ChoiceLists freshLists;
+        PitchEngine fresh;
+        fresh.setup (44100.0, nullptr, freshLists);
+        fresh.controlsDirty = false;
+        std::string text = c.bytes;
+        fresh.readState (text.c_str(), (int) c.bytes.size());
+        for (int i = 0; i < 8; ++i)
+        {
+            const double want = c.expected[i] < 0 ? d[i] : c.expected[i];
+            EXPECT_NEAR (fresh.parameters[(size_t) i]->normalised, want, 1e-12) << "parameter " << i;
+        }
+        EXPECT_FALSE (fresh.controlsDirty);
+    }
+}
+
+TEST_F (StateFixture, AllOnesGiveEveryMaximum)
+{
+    restore ("1,1,1,1,1,1,1,1");
+    const double plains[] = { 1, 1, 30, 11, 1, 1, 1, 2 };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_DOUBLE_EQ (plain (i), plains[i]);
+    EXPECT_EQ (choice (2), 30);
+    EXPECT_EQ (choice (7), 2);
+}
+
+TEST_F (StateFixture, NonNumericDetuneGoesToItsMinimum)
+{
+    restore ("0.5,x");
+    EXPECT_DOUBLE_EQ (plain (1), -1.0);
+}
