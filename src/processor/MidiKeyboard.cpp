@@ -1,0 +1,7 @@
+#include "MidiKeyboard.h"
+
+#include "../engine/PitchEngine.h"
+
+void applyMidiEvent (PitchEngine&, const uint8_t*, int)
+{
+}
