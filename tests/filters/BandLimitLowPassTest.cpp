@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <type_traits>
 #include <vector>
 
@@ -94,15 +95,20 @@ TEST (BandLimitLowPass, SilenceGivesATinyAlternatingOutputAndNoDenormals)
     EXPECT_FALSE (hasSubnormalMemory (filter.state));
 }
 
+namespace
+{
 struct ResponseCase
 {
     const char* name;
     double fc;
 };
 
+std::ostream& operator<< (std::ostream& out, const ResponseCase& c) { return out << c.name << " fc = " << c.fc; }
+
 class BandLimitResponse : public ::testing::TestWithParam<ResponseCase>
 {
 };
+}
 
 // Dense grids over the passband and from the stopband edge to Nyquist.
 TEST_P (BandLimitResponse, MeetsTheEllipticMask)

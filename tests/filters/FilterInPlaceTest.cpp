@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace
@@ -49,9 +50,12 @@ TEST (FilterInPlace, EmptyChainStillRunsItsFirstSection)
     EXPECT_EQ (state.memories[0].w1, 1.0 - 1e-8);
 }
 
+namespace
+{
 class NonPositiveCount : public ::testing::TestWithParam<int32_t>
 {
 };
+}
 
 TEST_P (NonPositiveCount, LeavesSamplesAndStateUntouched)
 {
@@ -70,11 +74,15 @@ TEST_P (NonPositiveCount, LeavesSamplesAndStateUntouched)
 
 INSTANTIATE_TEST_SUITE_P (Counts, NonPositiveCount, ::testing::Values (0, -1, -1000));
 
+namespace
+{
 struct Split
 {
     int32_t first;
     int32_t second;
 };
+
+std::ostream& operator<< (std::ostream& out, const Split& s) { return out << s.first << " + " << s.second; }
 
 class SplitCalls : public ::testing::TestWithParam<Split>
 {
@@ -96,6 +104,7 @@ protected:
         expectSameState (copy.state, filter.state);
     }
 };
+}
 
 TEST_P (SplitCalls, LowPassMatchesOneCall)
 {
