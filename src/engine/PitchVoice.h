@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Shifts the pitch of one channel: buffers input, and per hop detects the
@@ -17,6 +18,17 @@ public:
     void prepare (double sampleRate);
     void retune();
     void process (const double* input, double* output, int numSamples);
+
+    // Steps of one hop, public so that each can be exercised on its own.
+    int detectPitch();
+    void updateRatio (int note);
+    void applyDetune();
+    int buildSegment();
+    int32_t findSpliceOffset (int32_t previousOffset) const;
+    void resampleSegment();
+    void markTransients();
+    std::optional<int32_t> transientSpliceOffset();
+    double bandLimitCutoff() const;
 
     // Lengths fixed by prepare, from the sample rate.
     int leadLength = 0;
@@ -61,6 +73,7 @@ public:
     // Read by the tuner on the message thread.
     std::atomic<double> detectedFrequency { 0.0 };
 
+    // Each pair is { g, 1 - g } of a one-pole smoother.
     bool transientMode = false;
     double fastEnvelope = 0.0;
     double slowEnvelope = 0.0;
@@ -71,4 +84,12 @@ public:
 
     BandLimitLowPass bandLimitFilter;
     TransientHighPass transientFilter;
+
+private:
+    int alignBuffers (int chunk);
+    void appendInput (const double* input, int chunk);
+    void runHop (int drop);
+    void readOutput (double* output, int chunk);
+    void resetTransientDetector();
+    int publishPeriod (double period);
 };

@@ -1,0 +1,104 @@
+#include "RatioModes.h"
+
+#include "PitchVoice.h"
+
+#include <cmath>
+
+const std::array<double, 12>& semitoneRatios()
+{
+    static constexpr std::array<double, 12> ratios {
+        1.0594630943593, 1.1224620483094, 1.1892071150027, 1.2599210498949,
+        1.33483985417, 1.4142135623731, 1.4983070768767, 1.5874010519682,
+        1.6817928305074, 1.7817974362807, 1.8877486253634, 2.0
+    };
+    return ratios;
+}
+
+const std::array<std::array<int32_t, 12>, 6>& harmonyTable()
+{
+    static constexpr std::array<std::array<int32_t, 12>, 6> table { {
+        { 1, 1, 2, 1, 1, 1, 1, 2, 1, 1, 1, 1 },
+        { 2, 2, 2, 3, 3, 2, 2, 2, 3, 3, 3, 3 },
+        { 4, 4, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3 },
+        { 6, 6, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6 },
+        { 7, 7, 7, 8, 8, 8, 8, 7, 8, 8, 8, 8 },
+        { 9, 9, 9, 10, 10, 9, 9, 9, 10, 10, 9, 9 },
+    } };
+    return table;
+}
+
+double fixedRatio (int semitones)
+{
+    if (semitones == 0)
+        return 1.0;
+    if (semitones > 0)
+        return semitoneRatios()[static_cast<size_t> ((semitones - 1) % 12)];
+    return 1.0 / semitoneRatios()[static_cast<size_t> ((-semitones - 1) % 12)];
+}
+
+namespace
+{
+double harmonyRatio (int harmonyRow, int keyOffset, int note)
+{
+    const int n = note >= 0 && note <= 11 ? note : 0;
+    const int column = (n + keyOffset) % 12;
+    const int32_t entry = harmonyTable()[static_cast<size_t> (harmonyRow)][static_cast<size_t> (column)];
+    return semitoneRatios()[static_cast<size_t> (entry)];
+}
+
+// Intervals beyond 14 semitones either way fold back by an octave.
+double keyboardModuRatio (int semitones, double keyboardValue)
+{
+    const double b = semitones + keyboardValue;
+    double exponent = b / 12.0;
+    if (b > 14.0)
+        exponent = (b - 12.0) / 12.0;
+    else if (b < -14.0)
+        exponent = (b + 12.0) / 12.0;
+    return std::pow (2.0, exponent);
+}
+
+// The + 3 moves the keyboard's pitch class (0 = C) onto the detector's (0 = A).
+double keyboardForceRatio (int semitones, double keyboardValue, int note)
+{
+    double x = (keyboardValue + 3.0) - static_cast<double> (note - semitones);
+    if (x < -7.0)
+        x = x + 12.0;
+    if (x > 14.0)
+        x = x - 12.0;
+    else if (x < -14.0)
+        x = x + 12.0;
+    return std::pow (2.0, x / 12.0);
+}
+} // namespace
+
+void PitchVoice::updateRatio (int note)
+{
+    switch (ratioMode)
+    {
+        case Harmony:
+            ratio = harmonyRatio (harmonyRow, keyOffset, note);
+            break;
+        case KeyboardModu:
+            ratio = keyboardModuRatio (semitones, keyboardValue);
+            break;
+        case KeyboardForce:
+            ratio = keyboardForceRatio (semitones, keyboardValue, note);
+            break;
+        default:
+            return;
+    }
+    applyDetune();
+}
+
+void PitchVoice::applyDetune()
+{
+    if (detune != 0.0)
+    {
+        const double bend = std::pow (1.05946309435929, std::fabs (detune));
+        ratio = detune > 0.0 ? ratio * bend : ratio / bend;
+    }
+    outputHop = static_cast<int32_t> (segmentLength / ratio);
+    hopThreshold = 1.0 > ratio ? maxLag + outputHop : maxLag + segmentLength;
+    readStep = static_cast<double> (segmentLength) / static_cast<double> (outputHop);
+}

@@ -1,0 +1,86 @@
+#include "PitchVoice.h"
+#include "SquaredDifferences.h"
+
+#include <algorithm>
+
+// Cuts the next segment: the straight part from the old splice point, then a
+// crossfade into the run that ends just before the new splice point, so that
+// the spliced stream has neither gap nor repeat at the joint.
+int PitchVoice::buildSegment()
+{
+    const int n = segmentLength;
+    const int lead = leadLength;
+    const int fade = crossfadeLength;
+    const int hop = outputHop;
+    const int32_t previous = spliceOffset;
+    const double* in = inputBuffer.data();
+
+    segment[static_cast<size_t> (0)] = segment[static_cast<size_t> (n)];
+    std::copy (in + previous, in + previous + lead, segment.begin() + 1);
+
+    std::optional<int32_t> chosen;
+    if (transientMode)
+        chosen = transientSpliceOffset();
+    spliceOffset = chosen ? *chosen : findSpliceOffset (previous);
+
+    const double* from = in + previous + lead;
+    const double* to = in + hop - fade + spliceOffset;
+    double* out = segment.data() + lead + 1;
+    for (int k = 0; k < fade; ++k)
+    {
+        const double w = static_cast<double> (k) / static_cast<double> (fade);
+        out[k] = (1.0 - w) * from[k] + w * to[k];
+    }
+    return hop;
+}
+
+// Compares the old segment's continuation with the run ending before each
+// candidate start.
+int32_t PitchVoice::findSpliceOffset (int32_t previousOffset) const
+{
+    const double* in = inputBuffer.data();
+    double minimum = 1000000.0;
+    int32_t best = 0;
+
+    visitSquaredDifferenceSums (in + previousOffset + leadLength, in + outputHop - crossfadeLength,
+                                crossfadeLength, 1, maxLag, [&] (int candidate, double sum) {
+        if (sum < minimum)
+        {
+            minimum = sum;
+            best = candidate;
+        }
+        return false;
+    });
+    return best;
+}
+
+void PitchVoice::resampleSegment()
+{
+    const int n = segmentLength;
+    bandLimitFilter.filterInPlace (n, segment.data() + 1);
+
+    const double* s = segment.data();
+    double* out = outputQueue.data() + outputFill;
+    double position = 0.0;
+    for (int j = 0; j < outputHop; ++j)
+    {
+        const int ip = static_cast<int> (position);
+        const double f = position - ip;
+        if (ip + 1 > n + 1)
+            out[j] = 0.0;
+        else if (ip + 1 == n + 1)
+            out[j] = s[ip];
+        else
+            out[j] = f * s[ip + 1] + (1.0 - f) * s[ip];
+        position = position + readStep;
+    }
+}
+
+// Shifting up leaves the resampled content ending at half the sample rate;
+// shifting down keeps a small margin below it.
+double PitchVoice::bandLimitCutoff() const
+{
+    if (ratio > 1.0)
+        return 0.5 * sampleRate / ratio;
+    return 0.49 * sampleRate * ratio;
+}
