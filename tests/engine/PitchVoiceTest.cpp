@@ -1,0 +1,171 @@
+#include "VoiceTestSignals.h"
+
+#include <gtest/gtest.h>
+
+using namespace voicetest;
+
+namespace
+{
+struct LengthCase
+{
+    double sampleRate;
+    int lead, crossfade, segment, maxLag, analysisWindow, maxPeriod, integration, detection;
+};
+
+class VoiceLengths : public testing::TestWithParam<LengthCase> {};
+
+TEST_P (VoiceLengths, FollowTheSampleRate)
+{
+    const auto& c = GetParam();
+    PitchVoice voice;
+    prepareFixed (voice, c.sampleRate, 0, false);
+
+    EXPECT_EQ (voice.leadLength, c.lead);
+    EXPECT_EQ (voice.crossfadeLength, c.crossfade);
+    EXPECT_EQ (voice.segmentLength, c.segment);
+    EXPECT_EQ (voice.maxLag, c.maxLag);
+    EXPECT_EQ (voice.analysisWindow, c.analysisWindow);
+    EXPECT_EQ (voice.maxPeriod, c.maxPeriod);
+    EXPECT_EQ (voice.integrationLength, c.integration);
+    EXPECT_EQ (voice.detectionInterval, c.detection);
+
+    const size_t stream = static_cast<size_t> (4 * c.segment + 2 * c.maxLag);
+    EXPECT_EQ (voice.inputBuffer.size(), stream);
+    EXPECT_EQ (voice.transientBuffer.size(), stream);
+    EXPECT_EQ (voice.outputQueue.size(), stream);
+    EXPECT_EQ (voice.analysisBuffer.size(), static_cast<size_t> (4 * c.analysisWindow));
+    EXPECT_EQ (voice.segment.size(), static_cast<size_t> (c.segment + 1));
+    ASSERT_EQ (voice.yinBuffer.size(), static_cast<size_t> (c.maxPeriod));
+    EXPECT_EQ (voice.yinBuffer[0], 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (CommonRates, VoiceLengths,
+                          testing::Values (LengthCase { 44100.0, 154, 110, 264, 837, 1675, 837, 460, 352 },
+                                           LengthCase { 48000.0, 168, 120, 288, 912, 1824, 912, 501, 384 }));
+
+// The pre-fill is marked with a constant, so every delivered sample is
+// nonzero and every zero-filled shortfall is exactly 0.0.
+std::vector<bool> zeroFilledSamples (PitchVoice& voice, int blockSize, int count)
+{
+    std::fill (voice.inputBuffer.begin(), voice.inputBuffer.end(), 1.0);
+    voice.segment.back() = 1.0;
+    const std::vector<double> output = runInBlocks (voice, std::vector<double> (static_cast<size_t> (count), 1.0), blockSize);
+
+    std::vector<bool> zeroFilled (output.size());
+    std::transform (output.begin(), output.end(), zeroFilled.begin(), [] (double s) { return s == 0.0; });
+    return zeroFilled;
+}
+
+struct AlignmentCase
+{
+    int blockSize;
+    int firstZeroFilled;   // the first call delivers this many samples
+    int totalZeroFilled;   // what the shortfalls add to the pre-fill's delay
+};
+
+// Either way the settled delay is 1093 samples: blocks up to one hop long
+// pre-fill 837 samples ahead of the first one's end, a 512-sample block 589.
+
+class StartUpAlignment : public testing::TestWithParam<AlignmentCase> {};
+
+TEST_P (StartUpAlignment, DeliversTheFirstHopThenSettlesAfterAFixedShortfall)
+{
+    const auto& c = GetParam();
+    PitchVoice voice;
+    prepareFixed (voice, 44100.0, 0, false);
+
+    const auto zeroFilled = zeroFilledSamples (voice, c.blockSize, 20 * 44100);
+
+    const auto first = std::find (zeroFilled.begin(), zeroFilled.end(), true);
+    EXPECT_EQ (first - zeroFilled.begin(), c.firstZeroFilled);
+    EXPECT_EQ (std::count (zeroFilled.begin(), zeroFilled.end(), true), c.totalZeroFilled);
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockSizes, StartUpAlignment,
+                          testing::Values (AlignmentCase { 64, 64, 256 },
+                                           AlignmentCase { 256, 256, 256 },
+                                           AlignmentCase { 512, 264, 504 }));
+
+TEST (StartUpAlignment, SmallBlocksLeaveOneContiguousGapAfterTheFirstBlock)
+{
+    PitchVoice voice;
+    prepareFixed (voice, 44100.0, 0, false);
+
+    const auto zeroFilled = zeroFilledSamples (voice, 64, 44100);
+
+    for (size_t t = 0; t < zeroFilled.size(); ++t)
+        ASSERT_EQ (zeroFilled[t], t >= 64 && t < 320) << "sample " << t;
+}
+
+TEST (StartUpAlignment, AnEmptyCallAlignsAndDropsItsHopCompletely)
+{
+    PitchVoice voice;
+    prepareFixed (voice, 44100.0, 0, false);
+    double unused = 0.0;
+
+    voice.process (&unused, &unused, 0);
+
+    EXPECT_FALSE (voice.pendingAlignment);
+    EXPECT_EQ (voice.outputFill, 0);
+    EXPECT_EQ (voice.inputFill, voice.hopThreshold - voice.outputHop);
+    EXPECT_EQ (voice.spliceOffset, 1);
+}
+
+// The aligning hop splices from the pre-filled region: earlier input after a
+// retune, zeros after a prepare (only the band-limit filter's running state,
+// which nothing resets, still rings down).
+TEST (StartUpAlignment, ThePreFillIsEarlierInputAfterRetuneAndSilenceAfterPrepare)
+{
+    const auto loudest = [] (bool prepareAgain) {
+        PitchVoice voice;
+        prepareFixed (voice, 44100.0, 0, false);
+        runInBlocks (voice, sine (441.0, 44100.0, 4000), 500);
+        if (prepareAgain)
+            voice.prepare (44100.0);
+        else
+            voice.retune();
+
+        double silence[64] {};
+        double output[64];
+        voice.process (silence, output, 64);
+        return std::fabs (*std::max_element (output, output + 64, [] (double a, double b) { return std::fabs (a) < std::fabs (b); }));
+    };
+
+    EXPECT_GT (loudest (false), 0.1);
+    EXPECT_LT (loudest (true), 0.01);
+}
+
+// A block longer than the free input capacity is split where the capacity
+// ends; the same input handed over in exactly those pieces gives the same output.
+TEST (Chunking, LongBlocksEqualTheSameInputInSmallerCalls)
+{
+    const auto input = harmonicPhrase ({ 220.0, 246.94, 261.63 }, 44100.0, 6000);
+    PitchVoice whole, pieces;
+    for (PitchVoice* v : { &whole, &pieces })
+    {
+        v->ratioMode = Harmony;
+        v->harmonyRow = 1;
+        v->keyOffset = 12;
+        v->semitones = 0;
+        v->prepare (44100.0);
+    }
+
+    std::vector<double> wholeOutput (input.size());
+    whole.process (input.data(), wholeOutput.data(), static_cast<int> (input.size()));
+
+    std::vector<double> piecesOutput (input.size());
+    const int capacity = static_cast<int> (pieces.inputBuffer.size());
+    int calls = 0;
+    for (size_t done = 0; done < input.size(); ++calls)
+    {
+        const int count = std::min (static_cast<int> (input.size() - done), capacity - pieces.inputFill);
+        pieces.process (input.data() + done, piecesOutput.data() + done, count);
+        done += static_cast<size_t> (count);
+    }
+
+    EXPECT_GT (calls, 5);
+    EXPECT_EQ (wholeOutput, piecesOutput);
+    EXPECT_EQ (whole.ratio, pieces.ratio);
+    EXPECT_EQ (whole.spliceOffset, pieces.spliceOffset);
+}
+} // namespace

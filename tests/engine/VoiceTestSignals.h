@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/PitchVoice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace voicetest
+{
+constexpr double pi = 3.141592653589793;
+
+inline std::vector<double> sine (double frequency, double sampleRate, int count, double amplitude = 0.5)
+{
+    std::vector<double> samples (static_cast<size_t> (count));
+    for (int n = 0; n < count; ++n)
+        samples[static_cast<size_t> (n)] = amplitude * std::sin (2.0 * pi * frequency * n / sampleRate);
+    return samples;
+}
+
+inline std::vector<double> whiteNoise (int count, uint32_t seed = 7)
+{
+    std::mt19937 generator (seed);
+    std::uniform_real_distribution<double> uniform (-0.5, 0.5);
+    std::vector<double> samples (static_cast<size_t> (count));
+    for (auto& s : samples)
+        s = uniform (generator);
+    return samples;
+}
+
+// A few harmonics with vibrato, moving through the given notes (Hz), each held
+// for noteSamples.
+inline std::vector<double> harmonicPhrase (const std::vector<double>& notes, double sampleRate, int noteSamples)
+{
+    std::vector<double> samples;
+    samples.reserve (notes.size() * static_cast<size_t> (noteSamples));
+    double phase = 0.0;
+    for (const double f0 : notes)
+    {
+        for (int n = 0; n < noteSamples; ++n)
+        {
+            const double vibrato = 1.0 + 0.01 * std::sin (2.0 * pi * 5.5 * n / sampleRate);
+            phase += 2.0 * pi * f0 * vibrato / sampleRate;
+            samples.push_back (0.4 * std::sin (phase) + 0.2 * std::sin (2.0 * phase) + 0.1 * std::sin (3.0 * phase));
+        }
+    }
+    return samples;
+}
+
+// Feeds the input in blocks of blockSize samples, as a host would.
+inline std::vector<double> runInBlocks (PitchVoice& voice, const std::vector<double>& input, int blockSize)
+{
+    std::vector<double> output (input.size());
+    for (size_t start = 0; start < input.size(); start += static_cast<size_t> (blockSize))
+    {
+        const int count = static_cast<int> (std::min (input.size() - start, static_cast<size_t> (blockSize)));
+        voice.process (input.data() + start, output.data() + start, count);
+    }
+    return output;
+}
+
+// Frequency from the positive-going zero crossings in samples[from, to),
+// located to a fraction of a sample by linear interpolation.
+inline double zeroCrossingFrequency (const std::vector<double>& samples, size_t from, size_t to, double sampleRate)
+{
+    double first = -1.0;
+    double last = -1.0;
+    int intervals = -1;
+    for (size_t n = from + 1; n < to; ++n)
+    {
+        if (samples[n - 1] < 0.0 && samples[n] >= 0.0)
+        {
+            const double crossing = static_cast<double> (n - 1) + samples[n - 1] / (samples[n - 1] - samples[n]);
+            if (first < 0.0)
+                first = crossing;
+            last = crossing;
+            ++intervals;
+        }
+    }
+    return intervals > 0 ? intervals * sampleRate / (last - first) : 0.0;
+}
+
+inline void prepareFixed (PitchVoice& voice, double sampleRate, int semitones, bool transientMode)
+{
+    voice.ratioMode = Fixed;
+    voice.semitones = semitones;
+    voice.prepare (sampleRate);
+    voice.transientMode = transientMode;
+}
+} // namespace voicetest
