@@ -1,0 +1,211 @@
+#include "VoiceTestSignals.h"
+#include "engine/RatioModes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace voicetest;
+
+namespace
+{
+double semitoneRatio (double semitones)
+{
+    return std::pow (2.0, semitones / 12.0);
+}
+
+TEST (SemitoneRatios, AreEqualTemperedToFourteenDigits)
+{
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_NEAR (semitoneRatios()[i], semitoneRatio (static_cast<double> (i + 1)), 1e-13) << i;
+}
+
+struct FixedCase
+{
+    int semitones;
+    int outputHop;
+};
+
+class FixedInterval : public testing::TestWithParam<FixedCase> {};
+
+TEST_P (FixedInterval, SetsTheRatioAndTheHopLengths)
+{
+    const auto& c = GetParam();
+    PitchVoice voice;
+    prepareFixed (voice, 44100.0, c.semitones, false);
+
+    EXPECT_NEAR (voice.ratio, semitoneRatio (c.semitones), 1e-13);
+    EXPECT_EQ (voice.outputHop, c.outputHop);
+    EXPECT_EQ (voice.hopThreshold, voice.maxLag + (c.semitones < 0 ? c.outputHop : voice.segmentLength));
+    EXPECT_EQ (voice.readStep, 264.0 / c.outputHop);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryPitchChoice, FixedInterval,
+                          testing::Values (FixedCase { -12, 528 }, FixedCase { -11, 498 }, FixedCase { -10, 470 },
+                                           FixedCase { -9, 443 }, FixedCase { -8, 419 }, FixedCase { -7, 395 },
+                                           FixedCase { -6, 373 }, FixedCase { -5, 352 }, FixedCase { -4, 332 },
+                                           FixedCase { -3, 313 }, FixedCase { -2, 296 }, FixedCase { -1, 279 },
+                                           FixedCase { 0, 264 }, FixedCase { 1, 249 }, FixedCase { 2, 235 },
+                                           FixedCase { 3, 221 }, FixedCase { 4, 209 }, FixedCase { 5, 197 },
+                                           FixedCase { 6, 186 }, FixedCase { 7, 176 }, FixedCase { 8, 166 },
+                                           FixedCase { 9, 156 }, FixedCase { 10, 148 }, FixedCase { 11, 139 },
+                                           FixedCase { 12, 132 }));
+
+TEST (FixedInterval, OctavesAndUnisonAreExact)
+{
+    for (const auto& [semitones, expected] : { std::pair { 12, 2.0 }, std::pair { -12, 0.5 }, std::pair { 0, 1.0 } })
+    {
+        PitchVoice voice;
+        prepareFixed (voice, 44100.0, semitones, false);
+        EXPECT_EQ (voice.ratio, expected) << semitones;
+    }
+}
+
+TEST (FixedInterval, DetectorRunsLeaveTheRatioAlone)
+{
+    PitchVoice voice;
+    prepareFixed (voice, 44100.0, 5, false);
+    const double before = voice.ratio;
+
+    voice.updateRatio (7);
+
+    EXPECT_EQ (voice.ratio, before);
+}
+
+struct DetuneCase
+{
+    double detune;
+    double expectedRatio;
+};
+
+class Detune : public testing::TestWithParam<DetuneCase> {};
+
+TEST_P (Detune, BendsTheUnisonRatio)
+{
+    PitchVoice voice;
+    voice.detune = GetParam().detune;
+    prepareFixed (voice, 44100.0, 0, false);
+
+    EXPECT_EQ (voice.ratio, GetParam().expectedRatio);
+    EXPECT_EQ (voice.outputHop, static_cast<int> (264 / GetParam().expectedRatio));
+}
+
+INSTANTIATE_TEST_SUITE_P (Bends, Detune,
+                          testing::Values (DetuneCase { 1.0, 1.05946309435929 },
+                                           DetuneCase { -0.5, 1.0 / std::pow (1.05946309435929, 0.5) },
+                                           DetuneCase { 0.0, 1.0 }));
+
+// Every path sets the base ratio before detuning, so repeated detector runs
+// do not compound the bend.
+TEST (Detune, DoesNotAccumulateOverDetectorRuns)
+{
+    PitchVoice voice;
+    voice.ratioMode = Harmony;
+    voice.harmonyRow = 1;
+    voice.keyOffset = 12;
+    voice.detune = 0.5;
+    voice.prepare (44100.0);
+
+    voice.updateRatio (3);
+    const double once = voice.ratio;
+    voice.updateRatio (3);
+
+    EXPECT_EQ (voice.ratio, once);
+    EXPECT_NEAR (once, semitoneRatio (4.5), 1e-12);
+}
+
+struct HarmonyCase
+{
+    int row;
+    int keyIndex;
+    int note;
+    int semitones;
+};
+
+class HarmonyInterval : public testing::TestWithParam<HarmonyCase> {};
+
+TEST_P (HarmonyInterval, DependsOnTheDetectedNoteInTheKey)
+{
+    const auto& c = GetParam();
+    PitchVoice voice;
+    voice.ratioMode = Harmony;
+    voice.harmonyRow = c.row;
+    voice.keyOffset = 12 - c.keyIndex;
+    voice.semitones = 0;
+    voice.prepare (44100.0);
+
+    voice.updateRatio (c.note);
+
+    EXPECT_NEAR (voice.ratio, semitoneRatio (c.semitones), 1e-13);
+}
+
+constexpr int keyCMajor = 0;
+constexpr int keyGMajor = 7;
+constexpr int noteA = 0, noteB = 2, noteC = 3, noteE = 7, noteF = 8, noteG = 10;
+
+INSTANTIATE_TEST_SUITE_P (Examples, HarmonyInterval,
+                          testing::Values (HarmonyCase { 1, keyCMajor, noteC, 4 },
+                                           HarmonyCase { 1, keyCMajor, noteE, 3 },
+                                           HarmonyCase { 1, keyCMajor, noteB, 3 },
+                                           HarmonyCase { 1, keyGMajor, noteG, 4 },
+                                           HarmonyCase { 0, keyCMajor, noteE, 3 },
+                                           HarmonyCase { 0, keyCMajor, noteB, 3 },
+                                           HarmonyCase { 2, keyCMajor, noteF, 4 },
+                                           HarmonyCase { 3, keyCMajor, noteB, 6 },
+                                           HarmonyCase { 5, keyCMajor, noteG, 10 },
+                                           // outside 0..11 counts as A
+                                           HarmonyCase { 1, keyCMajor, -1, 3 },
+                                           HarmonyCase { 1, keyCMajor, 12, 3 },
+                                           HarmonyCase { 4, keyCMajor, noteA, 8 }));
+
+TEST (HarmonyInterval, RetuneUsesNoteZero)
+{
+    PitchVoice voice;
+    voice.ratioMode = Harmony;
+    voice.harmonyRow = 1;
+    voice.keyOffset = 12 - keyCMajor;
+    voice.prepare (44100.0);
+
+    EXPECT_NEAR (voice.ratio, semitoneRatio (3), 1e-13);
+}
+
+struct KeyboardCase
+{
+    int mode;
+    int semitones;
+    double keyboardValue;
+    int note;
+    double shift;
+};
+
+class KeyboardInterval : public testing::TestWithParam<KeyboardCase> {};
+
+TEST_P (KeyboardInterval, FollowsTheKeyboardValue)
+{
+    const auto& c = GetParam();
+    PitchVoice voice;
+    voice.ratioMode = c.mode;
+    voice.semitones = c.semitones;
+    voice.keyboardValue = c.keyboardValue;
+    voice.prepare (44100.0);
+
+    voice.updateRatio (c.note);
+
+    EXPECT_NEAR (voice.ratio, semitoneRatio (c.shift), 1e-13);
+    EXPECT_EQ (voice.outputHop, static_cast<int> (264 / voice.ratio));
+}
+
+INSTANTIATE_TEST_SUITE_P (Examples, KeyboardInterval,
+                          testing::Values (KeyboardCase { KeyboardForce, 0, 0.0, noteA, 3.0 },
+                                           KeyboardCase { KeyboardForce, 0, 0.0, noteG, -7.0 },
+                                           KeyboardCase { KeyboardForce, 0, 0.0, 11, 4.0 },
+                                           KeyboardCase { KeyboardForce, 0, 0.0, noteC, 0.0 },
+                                           KeyboardCase { KeyboardForce, 0, 11.0, noteA, 14.0 },
+                                           KeyboardCase { KeyboardForce, 0, 11.0, noteB, 12.0 },
+                                           KeyboardCase { KeyboardForce, 0, 0.5, noteC, 0.5 },
+                                           KeyboardCase { KeyboardForce, -12, 0.0, noteC, 0.0 },
+                                           KeyboardCase { KeyboardModu, 12, 7.0, noteA, 7.0 },
+                                           KeyboardCase { KeyboardModu, -12, -5.0, noteA, -5.0 },
+                                           KeyboardCase { KeyboardModu, 2, 3.0, noteA, 5.0 },
+                                           KeyboardCase { KeyboardModu, 12, 2.0, noteA, 14.0 }));
+} // namespace
