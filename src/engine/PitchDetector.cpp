@@ -46,7 +46,7 @@ int PitchVoice::detectPitch()
     int best = 0;
     int accepted = 0;
 
-    visitSquaredDifferenceSums (a, a, integrationLength, 1, maxPeriod, [&] (int tau, double d) {
+    visitSquaredDifferenceSums (differenceSums, a, a, integrationLength, 1, maxPeriod, [&] (int tau, double d) {
         running = running + d;
         if (running == 0.0)
             running = zeroGuard;

@@ -3,6 +3,7 @@
 #include "../filters/BandLimitLowPass.h"
 #include "../filters/TransientHighPass.h"
 #include "RatioMode.h"
+#include "SquaredDifferences.h"
 
 #include <atomic>
 #include <cstdint>
@@ -84,6 +85,10 @@ public:
 
     BandLimitLowPass bandLimitFilter;
     TransientHighPass transientFilter;
+
+    // The detector's and the splice search's sums, on the widest vector unit
+    // by default; every unit gives the same bits, so only speed differs.
+    SquaredDifferenceSums differenceSums = squaredDifferenceSumsFor (widestVectorUnit());
 
 private:
     int alignBuffers (int chunk);

@@ -42,8 +42,11 @@ int32_t PitchVoice::findSpliceOffset (int32_t previousOffset) const
     double minimum = 1000000.0;
     int32_t best = 0;
 
-    visitSquaredDifferenceSums (in + previousOffset + leadLength, in + outputHop - crossfadeLength,
-                                crossfadeLength, 1, maxLag, [&] (int candidate, double sum) {
+    const double* continuation = in + previousOffset + leadLength;
+    const double* candidates = in + outputHop - crossfadeLength;
+
+    visitSquaredDifferenceSums (differenceSums, continuation, candidates, crossfadeLength, 1, maxLag,
+                                [&] (int candidate, double sum) {
         if (sum < minimum)
         {
             minimum = sum;

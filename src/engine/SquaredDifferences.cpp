@@ -36,11 +36,11 @@ __attribute__ ((always_inline)) inline double sumOne (const double* reference, c
     }
     return sum;
 }
-} // namespace
 
-__attribute__ ((target_clones ("avx512f", "avx2", "default")))
-void squaredDifferenceSums (const double* reference, const double* candidates,
-                            int length, int count, double* sums)
+// Compiled once per vector unit by the wrappers below; four vectors of
+// accumulators keep enough independent additions in flight to hide latency.
+__attribute__ ((always_inline)) inline void sumAll (const double* reference, const double* candidates,
+                                                    int length, int count, double* sums)
 {
     constexpr int wide = 4 * lanes;
     int j = 0;
@@ -50,4 +50,59 @@ void squaredDifferenceSums (const double* reference, const double* candidates,
         sumLaneBlock<1> (reference, candidates + j, length, sums + j);
     for (; j < count; ++j)
         sums[j] = sumOne (reference, candidates + j, length);
+}
+
+__attribute__ ((target ("avx512f"))) void sumsAvx512 (const double* reference, const double* candidates,
+                                                       int length, int count, double* sums)
+{
+    sumAll (reference, candidates, length, count, sums);
+}
+
+__attribute__ ((target ("avx2"))) void sumsAvx2 (const double* reference, const double* candidates,
+                                                  int length, int count, double* sums)
+{
+    sumAll (reference, candidates, length, count, sums);
+}
+
+void sumsBaseline (const double* reference, const double* candidates, int length, int count, double* sums)
+{
+    sumAll (reference, candidates, length, count, sums);
+}
+} // namespace
+
+bool vectorUnitAvailable (VectorUnit unit)
+{
+    __builtin_cpu_init();
+    switch (unit)
+    {
+        case VectorUnit::Avx512:
+            return __builtin_cpu_supports ("avx512f");
+        case VectorUnit::Avx2:
+            return __builtin_cpu_supports ("avx2");
+        case VectorUnit::Baseline:
+            return true;
+    }
+    return false;
+}
+
+VectorUnit widestVectorUnit()
+{
+    static const VectorUnit widest = vectorUnitAvailable (VectorUnit::Avx512) ? VectorUnit::Avx512
+                                   : vectorUnitAvailable (VectorUnit::Avx2)   ? VectorUnit::Avx2
+                                                                              : VectorUnit::Baseline;
+    return widest;
+}
+
+SquaredDifferenceSums squaredDifferenceSumsFor (VectorUnit unit)
+{
+    switch (unit)
+    {
+        case VectorUnit::Avx512:
+            return sumsAvx512;
+        case VectorUnit::Avx2:
+            return sumsAvx2;
+        case VectorUnit::Baseline:
+            break;
+    }
+    return sumsBaseline;
 }

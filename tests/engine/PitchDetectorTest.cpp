@@ -130,16 +130,22 @@ TEST (MinimumInterpolation, AFlatNeighbourhoodIsNotANumber)
     EXPECT_TRUE (std::isnan (interpolateMinimum (flat, 3, 1)));
 }
 
-// The dispatched kernel (the widest clone this machine runs) must give the
-// plain in-order sums bit for bit, across full lane blocks and the remainder.
-TEST (DifferenceSums, EqualThePlainInOrderLoopBitForBit)
+class DifferenceSums : public testing::TestWithParam<VectorUnit> {};
+
+// Each vector unit must give the plain in-order sums bit for bit, across full
+// lane blocks and the remainder; units this processor lacks are skipped.
+TEST_P (DifferenceSums, EqualThePlainInOrderLoopBitForBit)
 {
+    if (! vectorUnitAvailable (GetParam()))
+        GTEST_SKIP() << "vector unit not available here";
+    const SquaredDifferenceSums kernel = squaredDifferenceSumsFor (GetParam());
     const auto data = whiteNoise (3000, 11);
+
     for (const int length : { 460, 110, 3 })
     {
         const int count = 836;
         std::vector<double> sums (static_cast<size_t> (count));
-        squaredDifferenceSums (data.data(), data.data() + 1, length, count, sums.data());
+        kernel (data.data(), data.data() + 1, length, count, sums.data());
 
         for (int j = 0; j < count; ++j)
         {
@@ -152,5 +158,14 @@ TEST (DifferenceSums, EqualThePlainInOrderLoopBitForBit)
             ASSERT_EQ (sums[static_cast<size_t> (j)], expected) << "length " << length << " lag " << j + 1;
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P (Units, DifferenceSums,
+                          testing::Values (VectorUnit::Baseline, VectorUnit::Avx2, VectorUnit::Avx512));
+
+TEST (DifferenceSums, TheVoiceUsesTheWidestUnit)
+{
+    PitchVoice voice;
+    EXPECT_EQ (voice.differenceSums, squaredDifferenceSumsFor (widestVectorUnit()));
 }
 } // namespace
