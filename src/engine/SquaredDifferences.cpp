@@ -2,19 +2,22 @@
 
 namespace
 {
-constexpr int lanes = 8;
-typedef double Lanes __attribute__ ((vector_size (lanes * sizeof (double))));
+// Vector types of each unit's native width; a wider generic vector is split
+// badly on narrower units.
+typedef double Lanes2 __attribute__ ((vector_size (16)));
+typedef double Lanes4 __attribute__ ((vector_size (32)));
+typedef double Lanes8 __attribute__ ((vector_size (64)));
 
 // vectors x lanes independent sums; each lane adds its own terms in order of k.
-template <int vectors>
+template <typename Lanes, int vectors>
 __attribute__ ((always_inline)) inline void sumLaneBlock (const double* reference, const double* candidates,
                                                           int length, double* sums)
 {
+    constexpr int lanes = sizeof (Lanes) / sizeof (double);
     Lanes accumulators[vectors] {};
     for (int k = 0; k < length; ++k)
     {
-        const double r = reference[k];
-        const Lanes broadcast = { r, r, r, r, r, r, r, r };
+        const Lanes broadcast = reference[k] - Lanes {};
         for (int v = 0; v < vectors; ++v)
         {
             Lanes candidate;
@@ -37,17 +40,20 @@ __attribute__ ((always_inline)) inline double sumOne (const double* reference, c
     return sum;
 }
 
-// Compiled once per vector unit by the wrappers below; four vectors of
-// accumulators keep enough independent additions in flight to hide latency.
+// Enough accumulators to keep additions in flight despite their latency,
+// few enough to stay in registers: 32 sums at a time on AVX-512 and AVX2,
+// 16 on the baseline's sixteen 2-lane registers.
+template <typename Lanes, int vectors>
 __attribute__ ((always_inline)) inline void sumAll (const double* reference, const double* candidates,
                                                     int length, int count, double* sums)
 {
-    constexpr int wide = 4 * lanes;
+    constexpr int lanes = sizeof (Lanes) / sizeof (double);
+    constexpr int wide = vectors * lanes;
     int j = 0;
     for (; j + wide <= count; j += wide)
-        sumLaneBlock<4> (reference, candidates + j, length, sums + j);
+        sumLaneBlock<Lanes, vectors> (reference, candidates + j, length, sums + j);
     for (; j + lanes <= count; j += lanes)
-        sumLaneBlock<1> (reference, candidates + j, length, sums + j);
+        sumLaneBlock<Lanes, 1> (reference, candidates + j, length, sums + j);
     for (; j < count; ++j)
         sums[j] = sumOne (reference, candidates + j, length);
 }
@@ -55,18 +61,18 @@ __attribute__ ((always_inline)) inline void sumAll (const double* reference, con
 __attribute__ ((target ("avx512f"))) void sumsAvx512 (const double* reference, const double* candidates,
                                                        int length, int count, double* sums)
 {
-    sumAll (reference, candidates, length, count, sums);
+    sumAll<Lanes8, 4> (reference, candidates, length, count, sums);
 }
 
 __attribute__ ((target ("avx2"))) void sumsAvx2 (const double* reference, const double* candidates,
                                                   int length, int count, double* sums)
 {
-    sumAll (reference, candidates, length, count, sums);
+    sumAll<Lanes4, 8> (reference, candidates, length, count, sums);
 }
 
 void sumsBaseline (const double* reference, const double* candidates, int length, int count, double* sums)
 {
-    sumAll (reference, candidates, length, count, sums);
+    sumAll<Lanes2, 8> (reference, candidates, length, count, sums);
 }
 } // namespace
 
