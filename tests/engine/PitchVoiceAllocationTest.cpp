@@ -50,11 +50,7 @@ TEST (VoiceAllocation, NoneOnTheAudioPathAfterPrepare)
 {
     const auto input = harmonicPhrase ({ 220.0, 261.63, 329.63, 110.0 }, 44100.0, 11025);
     PitchVoice voice;
-    voice.ratioMode = Harmony;
-    voice.harmonyRow = 1;
-    voice.keyOffset = 12;
-    voice.semitones = 0;
-    voice.prepare (44100.0);
+    prepareHarmony (voice, 44100.0);
     std::vector<double> output (input.size());
 
     const int count = allocationsDuring ([&] {

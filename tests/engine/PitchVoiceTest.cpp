@@ -141,14 +141,8 @@ TEST (Chunking, LongBlocksEqualTheSameInputInSmallerCalls)
 {
     const auto input = harmonicPhrase ({ 220.0, 246.94, 261.63 }, 44100.0, 6000);
     PitchVoice whole, pieces;
-    for (PitchVoice* v : { &whole, &pieces })
-    {
-        v->ratioMode = Harmony;
-        v->harmonyRow = 1;
-        v->keyOffset = 12;
-        v->semitones = 0;
-        v->prepare (44100.0);
-    }
+    prepareHarmony (whole, 44100.0);
+    prepareHarmony (pieces, 44100.0);
 
     std::vector<double> wholeOutput (input.size());
     whole.process (input.data(), wholeOutput.data(), static_cast<int> (input.size()));

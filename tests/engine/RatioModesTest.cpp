@@ -100,11 +100,7 @@ INSTANTIATE_TEST_SUITE_P (Bends, Detune,
 TEST (Detune, DoesNotAccumulateOverDetectorRuns)
 {
     PitchVoice voice;
-    voice.ratioMode = Harmony;
-    voice.harmonyRow = 1;
-    voice.keyOffset = 12;
-    voice.detune = 0.5;
-    voice.prepare (44100.0);
+    prepareHarmony (voice, 44100.0, 1, 0, 0.5);
 
     voice.updateRatio (3);
     const double once = voice.ratio;
@@ -128,11 +124,7 @@ TEST_P (HarmonyInterval, DependsOnTheDetectedNoteInTheKey)
 {
     const auto& c = GetParam();
     PitchVoice voice;
-    voice.ratioMode = Harmony;
-    voice.harmonyRow = c.row;
-    voice.keyOffset = 12 - c.keyIndex;
-    voice.semitones = 0;
-    voice.prepare (44100.0);
+    prepareHarmony (voice, 44100.0, c.row, c.keyIndex);
 
     voice.updateRatio (c.note);
 
@@ -161,10 +153,7 @@ INSTANTIATE_TEST_SUITE_P (Examples, HarmonyInterval,
 TEST (HarmonyInterval, RetuneUsesNoteZero)
 {
     PitchVoice voice;
-    voice.ratioMode = Harmony;
-    voice.harmonyRow = 1;
-    voice.keyOffset = 12 - keyCMajor;
-    voice.prepare (44100.0);
+    prepareHarmony (voice, 44100.0, 1, keyCMajor);
 
     EXPECT_NEAR (voice.ratio, semitoneRatio (3), 1e-13);
 }
@@ -208,4 +197,33 @@ INSTANTIATE_TEST_SUITE_P (Examples, KeyboardInterval,
                                            KeyboardCase { KeyboardModu, -12, -5.0, noteA, -5.0 },
                                            KeyboardCase { KeyboardModu, 2, 3.0, noteA, 5.0 },
                                            KeyboardCase { KeyboardModu, 12, 2.0, noteA, 14.0 }));
+} // namespace
+
+namespace
+{
+struct SungNoteCase
+{
+    double inputHz;
+    int outputHop; // of the interval the detected note selects
+};
+
+class HarmonyInTheLoop : public testing::TestWithParam<SungNoteCase> {};
+
+// The detector's note picks the interval within the running loop: in C major
+// a C is harmonised a major third up, an E a minor third up.
+TEST_P (HarmonyInTheLoop, ShiftsEachNoteByItsDiatonicThird)
+{
+    const auto& c = GetParam();
+    PitchVoice voice;
+    prepareHarmony (voice, 44100.0);
+
+    const auto output = runInBlocks (voice, sine (c.inputHz, 44100.0, 2 * 44100), 512);
+
+    EXPECT_EQ (voice.outputHop, c.outputHop);
+    const double expectedHz = c.inputHz * 264.0 / c.outputHop;
+    EXPECT_NEAR (zeroCrossingFrequency (output, 44100, output.size(), 44100.0), expectedHz, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P (CMajor, HarmonyInTheLoop,
+                          testing::Values (SungNoteCase { 261.63, 209 }, SungNoteCase { 329.63, 221 }));
 } // namespace

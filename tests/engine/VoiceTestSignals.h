@@ -89,4 +89,15 @@ inline void prepareFixed (PitchVoice& voice, double sampleRate, int semitones, b
     voice.prepare (sampleRate);
     voice.transientMode = transientMode;
 }
+// A harmony row in a key, as the engine sets it for "Normal Mode"; row 1 is
+// "3rd Harmony +3/+4", key index 0 "C  / Am".
+inline void prepareHarmony (PitchVoice& voice, double sampleRate, int row = 1, int keyIndex = 0, double detune = 0.0)
+{
+    voice.ratioMode = Harmony;
+    voice.harmonyRow = row;
+    voice.keyOffset = 12 - keyIndex;
+    voice.semitones = 0;
+    voice.detune = detune;
+    voice.prepare (sampleRate);
+}
 } // namespace voicetest
