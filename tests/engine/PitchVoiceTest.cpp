@@ -135,6 +135,26 @@ TEST (StartUpAlignment, ThePreFillIsEarlierInputAfterRetuneAndSilenceAfterPrepar
     EXPECT_LT (loudest (true), 0.01);
 }
 
+// A shift moves only the entries below the fill count. With one long block
+// the detector later reads past analysisFill, so what lies above it matters:
+// there the entries keep the values the previous shift left.
+TEST (BufferShift, KeepsEntriesAboveTheFillCount)
+{
+    PitchVoice voice;
+    prepareFixed (voice, 44100.0, 0, false);
+    const auto input = whiteNoise (2730);
+    std::vector<double> output (input.size());
+
+    voice.process (input.data(), output.data(), 2730);
+
+    const int hop = voice.outputHop;
+    ASSERT_EQ (voice.analysisFill, 2730 - 7 * hop);
+    for (int j = 0; j < voice.analysisFill; ++j)
+        ASSERT_EQ (voice.analysisBuffer[static_cast<size_t> (j)], input[static_cast<size_t> (j + 7 * hop)]) << j;
+    for (int j = voice.analysisFill; j < voice.analysisFill + hop; ++j)
+        ASSERT_EQ (voice.analysisBuffer[static_cast<size_t> (j)], input[static_cast<size_t> (j + 6 * hop)]) << j;
+}
+
 // A block longer than the free input capacity is split where the capacity
 // ends; the same input handed over in exactly those pieces gives the same output.
 TEST (Chunking, LongBlocksEqualTheSameInputInSmallerCalls)
