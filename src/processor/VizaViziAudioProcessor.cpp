@@ -1,0 +1,136 @@
+#include "VizaViziAudioProcessor.h"
+
+#include "../editor/VizaViziAudioProcessorEditor.h"
+#include "MidiKeyboard.h"
+
+#include <cmath>
+
+namespace
+{
+void openMakerPage()
+{
+    juce::URL (makerPageAddress).launchInDefaultBrowser();
+}
+} // namespace
+
+VizaViziAudioProcessor::VizaViziAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    const double hostRate = getSampleRate();
+    controller.sampleRate = hostRate < 1.0 ? 44100.0 : hostRate;
+
+    controller.editorSlot = &editorSlot;
+    controller.container.component = editorSlot.component;
+    engine.openWebPage = openMakerPage;
+    engine.setup (controller.sampleRate, &controller, controller.choiceLists);
+}
+
+VizaViziAudioProcessor::~VizaViziAudioProcessor() = default;
+
+void VizaViziAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    if (sampleRate == controller.sampleRate)
+        return;
+    controller.sampleRate = sampleRate;
+    engine.prepareVoices (sampleRate);
+}
+
+bool VizaViziAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == output;
+}
+
+void VizaViziAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int inputChannels = getTotalNumInputChannels();
+    for (int ch = inputChannels; ch < getTotalNumOutputChannels(); ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    growScratch (numSamples);
+    const int channels = juce::jmin (inputChannels, 2, buffer.getNumChannels());
+    readHostChannels (buffer, channels, numSamples);
+
+    auto bus = getBusBuffer (buffer, true, 0);
+    applyMidi (midiMessages);
+
+    const double* inputs[2] = { scratch[0].get(), scratch[1].get() };
+    double* outputs[2] = { scratch[2].get(), scratch[3].get() };
+    engine.process (inputs, numSamples, outputs);
+
+    for (int ch = 0; ch < juce::jmin (channels, bus.getNumChannels()); ++ch)
+    {
+        float* destination = bus.getWritePointer (ch);
+        for (int k = 0; k < numSamples; ++k)
+            destination[k] = (float) outputs[ch][k];
+    }
+}
+
+// The arrays start zeroed, so the second input reads as silence when a mono
+// layout feeds a stereo engine.
+void VizaViziAudioProcessor::growScratch (int numSamples)
+{
+    if (scratchCapacity >= numSamples)
+        return;
+    for (auto& array : scratch)
+        array.reset (new double[(size_t) numSamples]());
+    scratchCapacity = numSamples;
+}
+
+// A NaN or infinity would stay in the voices' filters for the life of the
+// instance, so the host border turns it into silence.
+void VizaViziAudioProcessor::readHostChannels (const juce::AudioBuffer<float>& buffer, int channels, int numSamples)
+{
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const float* source = buffer.getReadPointer (ch);
+        double* destination = scratch[ch].get();
+        for (int k = 0; k < numSamples; ++k)
+            destination[k] = std::isfinite (source[k]) ? (double) source[k] : 0.0;
+    }
+}
+
+void VizaViziAudioProcessor::applyMidi (const juce::MidiBuffer& midiMessages)
+{
+    for (const auto event : midiMessages)
+        applyMidiEvent (engine, event.data, event.numBytes);
+}
+
+juce::AudioProcessorEditor* VizaViziAudioProcessor::createEditor()
+{
+    return new VizaViziAudioProcessorEditor (*this);
+}
+
+void VizaViziAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const std::string text = engine.writeState();
+    destData.append (text.c_str(), text.size() + 1);
+}
+
+void VizaViziAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const int size = data != nullptr && sizeInBytes > 0 ? sizeInBytes : 0;
+    std::string text (size, '\0');
+    if (size > 0)
+        std::memcpy (text.data(), data, (size_t) size);
+
+    engine.readState (text.c_str(), size);
+
+    // Controls belong to the message thread; from any other thread the raised
+    // controlsDirty flag lets the editor's next tick show the restored values.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        engine.refreshControls();
+    engine.setParameterValue (FullReinitId, 1.0f);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VizaViziAudioProcessor();
+}

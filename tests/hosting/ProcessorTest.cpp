@@ -1,0 +1,237 @@
+#include "processor/VizaViziAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using Set = juce::AudioChannelSet;
+
+juce::AudioProcessor::BusesLayout layoutOf (const Set& in, const Set& out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return layout;
+}
+
+void fillTone (juce::AudioBuffer<float>& buffer, int offset = 0)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int k = 0; k < buffer.getNumSamples(); ++k)
+            buffer.setSample (ch, k, 0.5f * std::sin (0.0627f * (float) (k + offset) * (float) (ch + 1)));
+}
+
+struct ProcessorFixture : ::testing::Test
+{
+    void useLayout (const Set& set)
+    {
+        ASSERT_TRUE (processor.setBusesLayout (layoutOf (set, set)));
+    }
+
+    void run (juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+    VizaViziAudioProcessor processor;
+};
+} // namespace
+
+TEST_F (ProcessorFixture, FixedAnswers)
+{
+    EXPECT_EQ (processor.getName(), "Quintaloom");
+    EXPECT_TRUE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
+    EXPECT_TRUE (processor.getParameters().isEmpty());
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (processor.controller.sampleRate, 44100.0);
+    EXPECT_EQ (processor.engine.voices[0].sampleRate, 44100.0);
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+}
+
+TEST_F (ProcessorFixture, LayoutsAcceptedAndRefused)
+{
+    struct Case
+    {
+        Set in, out;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::disabled(), Set::stereo(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+        { Set::createLCR(), Set::createLCR(), false },
+        { Set::quadraphonic(), Set::stereo(), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layoutOf (c.in, c.out)), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
+}
+
+TEST_F (ProcessorFixture, BlendZeroPassesTheInputExactly)
+{
+    processor.engine.setParameterValue (BlendIndex, 0.0f);
+    for (const auto& set : { Set::stereo(), Set::mono() })
+    {
+        useLayout (set);
+        processor.engine.setParameterValue (MonoStereoIndex, set == Set::stereo() ? 1.0f : 0.0f);
+        juce::AudioBuffer<float> buffer (set.size(), 480);
+        fillTone (buffer);
+        juce::AudioBuffer<float> input (buffer);
+        for (int block = 0; block < 4; ++block)
+        {
+            run (buffer);
+            for (int ch = 0; ch < set.size(); ++ch)
+                for (int k = 0; k < buffer.getNumSamples(); ++k)
+                    ASSERT_EQ (buffer.getSample (ch, k), input.getSample (ch, k)) << set.getDescription();
+            fillTone (buffer, (block + 1) * 480);
+            input.makeCopyOf (buffer);
+        }
+    }
+}
+
+TEST_F (ProcessorFixture, MonoModeFeedsBothChannelsFromChannelZero)
+{
+    juce::AudioBuffer<float> a (2, 256), b (2, 256);
+    fillTone (a);
+    fillTone (b);
+    b.applyGain (1, 0, 256, -3.0f); // channel 1 differs; mono mode must not read it
+    VizaViziAudioProcessor other;
+    for (int block = 0; block < 8; ++block)
+    {
+        run (a);
+        juce::MidiBuffer midi;
+        other.processBlock (b, midi);
+        for (int k = 0; k < 256; ++k)
+        {
+            ASSERT_EQ (a.getSample (0, k), a.getSample (1, k));
+            ASSERT_EQ (a.getSample (0, k), b.getSample (1, k));
+        }
+        fillTone (a, (block + 1) * 256);
+        fillTone (b, (block + 1) * 256);
+        b.applyGain (1, 0, 256, -3.0f);
+    }
+}
+
+TEST_F (ProcessorFixture, ScratchGrowsOnlyForLongerBlocks)
+{
+    EXPECT_EQ (processor.getScratchCapacity(), 0);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    run (empty);
+    EXPECT_EQ (processor.getScratchCapacity(), 0);
+
+    juce::AudioBuffer<float> block512 (2, 512), block64 (2, 64), block1024 (2, 1024);
+    run (block512);
+    const double* first = processor.getScratchArray (0);
+    EXPECT_EQ (processor.getScratchCapacity(), 512);
+
+    run (block64);
+    run (block512);
+    EXPECT_EQ (processor.getScratchArray (0), first);
+    EXPECT_EQ (processor.getScratchCapacity(), 512);
+
+    run (block1024);
+    EXPECT_EQ (processor.getScratchCapacity(), 1024);
+}
+
+TEST_F (ProcessorFixture, ZeroLengthBlockStillRunsTheMidiStepAndLeavesTheBuffer)
+{
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
+    processor.processBlock (empty, midi);
+    EXPECT_EQ (midi.getNumEvents(), 1);
+}
+
+TEST_F (ProcessorFixture, PrepareToPlayRepreparesOnlyForANewRate)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    fillTone (buffer);
+    run (buffer);
+    ASSERT_FALSE (processor.engine.voices[0].pendingAlignment);
+
+    processor.prepareToPlay (44100.0, 512);
+    EXPECT_FALSE (processor.engine.voices[0].pendingAlignment);
+
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (processor.controller.sampleRate, 48000.0);
+    EXPECT_EQ (processor.engine.voices[0].sampleRate, 48000.0);
+    EXPECT_EQ (processor.engine.voices[1].sampleRate, 48000.0);
+    EXPECT_TRUE (processor.engine.voices[0].pendingAlignment);
+    EXPECT_EQ (processor.engine.reinitLevel, Full);
+}
+
+TEST_F (ProcessorFixture, NonFiniteInputBecomesSilence)
+{
+    processor.engine.setParameterValue (BlendIndex, 1.0f);
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int block = 0; block < 40; ++block)
+    {
+        fillTone (buffer, block * 512);
+        if (block < 3)
+        {
+            buffer.setSample (0, 7, std::numeric_limits<float>::quiet_NaN());
+            buffer.setSample (1, 9, std::numeric_limits<float>::infinity());
+        }
+        run (buffer);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < 512; ++k)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, k))) << "block " << block;
+    }
+}
+
+TEST_F (ProcessorFixture, StateRoundTripAndRestoreRequest)
+{
+    juce::MemoryBlock fresh;
+    fresh.append ("xy", 2);
+    processor.getStateInformation (fresh);
+    ASSERT_EQ (fresh.getSize(), 2u + 48u);
+    EXPECT_EQ (std::string ((const char*) fresh.getData() + 2), "0.500,0.500,0.033,0.000,1.000,0.000,0.000,0.000");
+
+    processor.engine.setParameterValue (BlendIndex, 0.25f);
+    processor.engine.setParameterValue (PitchIndex, 13.0f);
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    VizaViziAudioProcessor other;
+    other.engine.reinitRequested = false;
+    other.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (other.engine.parameters[PitchIndex]->choiceIndex, 13);
+    EXPECT_DOUBLE_EQ (other.engine.parameters[BlendIndex]->plain, 0.25);
+    EXPECT_TRUE (other.engine.reinitRequested);
+    EXPECT_EQ (other.engine.reinitLevel, Full);
+
+    other.setStateInformation (nullptr, 0);
+    EXPECT_DOUBLE_EQ (other.engine.parameters[BlendIndex]->plain, 0.0);
+    EXPECT_EQ (other.engine.parameters[PitchIndex]->choiceIndex, 13);
+}
+
+TEST_F (ProcessorFixture, EditorRegistersWhileOpen)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), 600);
+        EXPECT_EQ (editor->getHeight(), 400);
+        EXPECT_FALSE (editor->isResizable());
+        EXPECT_EQ (processor.editorSlot.component, editor.get());
+        editor.reset();
+        EXPECT_EQ (processor.editorSlot.component, nullptr);
+    }
+}

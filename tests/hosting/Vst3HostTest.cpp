@@ -1,0 +1,169 @@
+// Loads the built VST3 bundle through JUCE's own VST3 hosting, as a host would.
+
+#include "engine/PitchEngine.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+
+namespace
+{
+using Set = juce::AudioChannelSet;
+
+struct Vst3Fixture : ::testing::Test
+{
+    static void SetUpTestSuite()
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, QUINTALOOM_VST3_BUNDLE);
+        ASSERT_EQ (found.size(), 1) << "no plug-in in " << QUINTALOOM_VST3_BUNDLE;
+        description = new juce::PluginDescription (*found[0]);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete description;
+        description = nullptr;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> load (double rate = 44100.0, int block = 512)
+    {
+        juce::VST3PluginFormat format;
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*description, rate, block, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    // The host wraps the plug-in's own bytes in a chunk of its own.
+    static std::unique_ptr<juce::XmlElement> hostChunk (juce::AudioPluginInstance& instance)
+    {
+        juce::MemoryBlock block;
+        instance.getStateInformation (block);
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    }
+
+    // The plug-in's text up to its NUL; JUCE's own bypass data follows it.
+    static std::string pluginBytes (juce::AudioPluginInstance& instance)
+    {
+        auto xml = hostChunk (instance);
+        juce::MemoryBlock bytes;
+        bytes.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText());
+        const std::string all ((const char*) bytes.getData(), bytes.getSize());
+        return all.substr (0, all.find ('\0') + 1);
+    }
+
+    static juce::PluginDescription* description;
+};
+
+juce::PluginDescription* Vst3Fixture::description = nullptr;
+
+juce::AudioProcessor::BusesLayout layoutOf (const Set& in, const Set& out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return layout;
+}
+} // namespace
+
+TEST_F (Vst3Fixture, DescribesItself)
+{
+    EXPECT_EQ (description->name, "Quintaloom");
+    EXPECT_EQ (description->manufacturerName, "Marrow Sound");
+    EXPECT_EQ (description->version, "1.1.0");
+    EXPECT_TRUE (description->category.contains ("Pitch Shift")) << description->category;
+    EXPECT_FALSE (description->isInstrument);
+    EXPECT_EQ (description->pluginFormatName, "VST3");
+
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (instance->getName(), "Quintaloom");
+    EXPECT_TRUE (instance->acceptsMidi());
+    EXPECT_FALSE (instance->producesMidi());
+    EXPECT_TRUE (instance->hasEditor());
+}
+
+TEST_F (Vst3Fixture, AcceptsOnlyMonoAndStereoPairs)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_TRUE (instance->checkBusesLayoutSupported (layoutOf (Set::mono(), Set::mono())));
+    EXPECT_TRUE (instance->checkBusesLayoutSupported (layoutOf (Set::stereo(), Set::stereo())));
+    EXPECT_FALSE (instance->checkBusesLayoutSupported (layoutOf (Set::mono(), Set::stereo())));
+    EXPECT_FALSE (instance->checkBusesLayoutSupported (layoutOf (Set::stereo(), Set::mono())));
+}
+
+TEST_F (Vst3Fixture, BypassIsTheOnlyParameter)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    const auto& parameters = instance->getParameters();
+    ASSERT_EQ (parameters.size(), 1);
+    EXPECT_EQ (instance->getBypassParameter(), parameters[0]);
+}
+
+TEST_F (Vst3Fixture, HostStateCarriesTheEightValues)
+{
+    auto first = load();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (pluginBytes (*first), std::string ("0.500,0.500,0.033,0.000,1.000,0.000,0.000,0.000\0", 48));
+
+    // Put a saved text of our own into the host's chunk and restore it elsewhere.
+    const std::string saved ("0.250,0.750,0.600,0.636,0.000,1.000,1.000,0.500\0", 48);
+    auto xml = hostChunk (*first);
+    juce::MemoryBlock bytes (saved.data(), saved.size());
+    xml->getChildByName ("IComponent")->deleteAllTextElements();
+    xml->getChildByName ("IComponent")->addTextElement (bytes.toBase64Encoding());
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
+
+    auto second = load();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_EQ (pluginBytes (*second), saved);
+}
+
+TEST_F (Vst3Fixture, AudioThroughTheHostEqualsTheEngineDriven)
+{
+    constexpr int block = 512;
+    auto instance = load (44100.0, block);
+    ASSERT_NE (instance, nullptr);
+    instance->setBusesLayout (layoutOf (Set::stereo(), Set::stereo()));
+    instance->prepareToPlay (44100.0, block);
+
+    ChoiceLists lists;
+    PitchEngine engine;
+    engine.setup (44100.0, nullptr, lists);
+    std::vector<double> in[2], out[2];
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        in[ch].resize (block);
+        out[ch].resize (block);
+    }
+
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < 30; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < block; ++k)
+            {
+                const float x = 0.4f * std::sin (0.0628f * (float) (b * block + k) * (float) (ch + 1));
+                buffer.setSample (ch, k, x);
+                in[ch][(size_t) k] = x;
+            }
+
+        instance->processBlock (buffer, midi);
+        const double* inputs[2] = { in[0].data(), in[1].data() };
+        double* outputs[2] = { out[0].data(), out[1].data() };
+        engine.process (inputs, block, outputs);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < block; ++k)
+                ASSERT_EQ (buffer.getSample (ch, k), (float) out[ch][(size_t) k]) << "block " << b;
+    }
+    instance->releaseResources();
+}

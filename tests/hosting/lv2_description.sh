@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Checks what a real LV2 host (lilv's lv2info) reads from the built bundle.
+set -euo pipefail
+uri="$1"
+info=$(lv2info "$uri")
+echo "$info"
+fail() { echo "FAILED: $*" >&2; exit 1; }
+grep -q "Name:[[:space:]]*Quintaloom" <<<"$info" || fail "name"
+grep -q "Class:[[:space:]]*Pitch Shifter Plugin" <<<"$info" || fail "pitch plug-in class"
+grep -q "Author:[[:space:]]*Marrow Sound" <<<"$info" || fail "author"
+grep -q "http://lv2plug.in/ns/ext/atom#AtomPort" <<<"$info" || fail "MIDI input port"
+test "$(grep -c 'http://lv2plug.in/ns/lv2core#AudioPort' <<<"$info")" -eq 4 || fail "two audio inputs and two outputs"
