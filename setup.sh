@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Sets Quintaloom up on Debian 12: installs the Debian packages that are
+# missing, builds everything, installs the VST3 and LV2 bundles for the
+# current user and renders the example phrase.
+#
+#   ./setup.sh          set up
+#   ./setup.sh --test   set up, then run the whole test suite
+set -euo pipefail
+cd "$(dirname "$0")"
+
+run_tests=0
+case "${1:-}" in
+    "") ;;
+    --test) run_tests=1 ;;
+    *) echo "usage: ./setup.sh [--test]" >&2; exit 2 ;;
+esac
+
+packages=(
+    build-essential cmake pkg-config
+    juce-modules-source lv2-dev
+    libgtest-dev libbenchmark-dev
+    xvfb xauth openbox x11-utils
+    lilv-utils liblilv-dev
+    sox aubio-tools
+)
+
+install_missing_packages() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    echo "Installing Debian packages: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+build() {
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build -j"$(nproc)"
+}
+
+install_bundles() {
+    local artefacts=build/Quintaloom_artefacts/Release
+    mkdir -p "$HOME/.vst3" "$HOME/.lv2"
+    rm -rf "$HOME/.vst3/Quintaloom.vst3" "$HOME/.lv2/Quintaloom.lv2"
+    cp -r "$artefacts/VST3/Quintaloom.vst3" "$HOME/.vst3/"
+    cp -r "$artefacts/LV2/Quintaloom.lv2" "$HOME/.lv2/"
+    echo
+    echo "Installed the VST3 plug-in: $HOME/.vst3/Quintaloom.vst3"
+    echo "Installed the LV2 plug-in:  $HOME/.lv2/Quintaloom.lv2"
+    echo "Standalone app:             $PWD/$artefacts/Standalone/Quintaloom"
+}
+
+render_example() {
+    [ -x build/tools/quintaloom-render ] && [ -f build/examples/phrase.wav ] || return 0
+    build/tools/quintaloom-render --quiet --pitch "3rd Harmony +3/+4" --key "C  / Am" \
+        build/examples/phrase.wav build/examples/phrase-harmonised.wav
+    echo "Example phrase:             $PWD/build/examples/phrase.wav"
+    echo "Rendered through Quintaloom: $PWD/build/examples/phrase-harmonised.wav"
+}
+
+# Tests that open windows run inside a virtual display with a window manager.
+run_test_suite() {
+    xvfb-run -a -s '-screen 0 1280x800x24' \
+        sh -c 'openbox >/dev/null 2>&1 & sleep 1; ctest --test-dir build --output-on-failure --no-tests=error -j2'
+}
+
+install_missing_packages
+build
+install_bundles
+render_example
+if [ "$run_tests" -eq 1 ]; then
+    run_test_suite
+fi
