@@ -5,9 +5,9 @@
 
 namespace
 {
-struct EngineFixture : ::testing::Test
+struct ParameterModelFixture : ::testing::Test
 {
-    EngineFixture() { engine.setup (44100.0, nullptr, lists); }
+    ParameterModelFixture() { engine.setup (44100.0, nullptr, lists); }
 
     void clearFlags()
     {
@@ -58,7 +58,7 @@ TEST (ChoiceListsTest, SizesAndPositions)
     EXPECT_EQ (lists.text (5, 2), "Keyboard-Force Mode");
 }
 
-TEST_F (EngineFixture, FreshInstanceHoldsTheDefaults)
+TEST_F (ParameterModelFixture, FreshInstanceHoldsTheDefaults)
 {
     ASSERT_EQ (engine.parameters.size(), 8u);
     for (const auto& d : defaults)
@@ -80,7 +80,7 @@ TEST_F (EngineFixture, FreshInstanceHoldsTheDefaults)
     EXPECT_FALSE (engine.reinitRequested);
 }
 
-TEST_F (EngineFixture, SetterClampsAndStores)
+TEST_F (ParameterModelFixture, SetterClampsAndStores)
 {
     struct Case
     {
@@ -110,7 +110,7 @@ TEST_F (EngineFixture, SetterClampsAndStores)
     }
 }
 
-TEST_F (EngineFixture, FlagsByIndex)
+TEST_F (ParameterModelFixture, FlagsByIndex)
 {
     struct Case
     {
@@ -146,7 +146,7 @@ TEST_F (EngineFixture, FlagsByIndex)
     }
 }
 
-TEST_F (EngineFixture, UnchangedValueComparesTheUnclampedArgument)
+TEST_F (ParameterModelFixture, UnchangedValueComparesTheUnclampedArgument)
 {
     engine.setParameterValue (0, 1.5f);
     clearFlags();
@@ -163,7 +163,7 @@ TEST_F (EngineFixture, UnchangedValueComparesTheUnclampedArgument)
     EXPECT_FALSE (engine.reinitRequested);
 }
 
-TEST_F (EngineFixture, WebLinkOpensOnlyForExactlyOne)
+TEST_F (ParameterModelFixture, WebLinkOpensOnlyForExactlyOne)
 {
     static int opened;
     opened = 0;
@@ -196,7 +196,7 @@ struct FakeControl : pkControl
 };
 } // namespace
 
-TEST_F (EngineFixture, RefreshControlsPushesByKind)
+TEST_F (ParameterModelFixture, RefreshControlsPushesByKind)
 {
     engine.refreshControls(); // nothing bound: nothing to touch
 

@@ -1,0 +1,221 @@
+#include "engine/PitchEngine.h"
+
+#include "VoiceTestSignals.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr double rate = 44100.0;
+constexpr int block = 512;
+
+struct PitchEngineFixture : ::testing::Test
+{
+    PitchEngineFixture()
+    {
+        engine.setup (rate, nullptr, lists);
+        left = voicetest::sine (441.0, rate, block * 40);
+        right = voicetest::sine (300.0, rate, block * 40, 0.3);
+    }
+
+    // Runs `blocks` blocks of the test tones through the engine.
+    void run (int blocks, std::vector<double>* outLeft = nullptr, std::vector<double>* outRight = nullptr)
+    {
+        std::vector<double> o0 (block), o1 (block);
+        for (int b = 0; b < blocks; ++b, ++position)
+        {
+            const double* inputs[2] = { left.data() + position * block, right.data() + position * block };
+            double* outputs[2] = { o0.data(), o1.data() };
+            engine.process (inputs, block, outputs);
+            if (outLeft != nullptr)
+                outLeft->insert (outLeft->end(), o0.begin(), o0.end());
+            if (outRight != nullptr)
+                outRight->insert (outRight->end(), o1.begin(), o1.end());
+        }
+    }
+
+    ChoiceLists lists;
+    PitchEngine engine;
+    std::vector<double> left, right;
+    int position = 0;
+};
+
+// A voice set up as the engine sets up its voices for the default parameters.
+std::vector<double> referenceVoice (const std::vector<double>& input, int blocks)
+{
+    ChoiceLists lists;
+    PitchEngine reference;
+    reference.setup (rate, nullptr, lists);
+    std::vector<double> in (input.begin(), input.begin() + blocks * block);
+    return voicetest::runInBlocks (reference.voices[0], in, block);
+}
+} // namespace
+
+TEST_F (PitchEngineFixture, BlendMixesDryAndShiftedSampleBySample)
+{
+    const std::vector<double> wet = referenceVoice (left, 12);
+    for (const float blend : { 0.0f, 0.5f, 1.0f, 0.3f })
+    {
+        SCOPED_TRACE (blend);
+        ChoiceLists otherLists;
+        PitchEngine other;
+        other.setup (rate, nullptr, otherLists);
+        other.setParameterValue (BlendIndex, blend);
+        std::vector<double> o0 (block), o1 (block);
+        for (int b = 0; b < 12; ++b)
+        {
+            const double* inputs[2] = { left.data() + b * block, right.data() + b * block };
+            double* outputs[2] = { o0.data(), o1.data() };
+            other.process (inputs, block, outputs);
+            for (int k = 0; k < block; ++k)
+            {
+                const double x = left[(size_t) (b * block + k)];
+                const double b64 = blend;
+                ASSERT_EQ (o0[(size_t) k], (1.0 - b64) * x + b64 * wet[(size_t) (b * block + k)]);
+                ASSERT_EQ (o1[(size_t) k], o0[(size_t) k]);
+            }
+        }
+    }
+}
+
+TEST_F (PitchEngineFixture, MonoIgnoresTheSecondInput)
+{
+    std::vector<double> a, b;
+    run (10, &a);
+    ChoiceLists otherLists;
+    PitchEngine other;
+    other.setup (rate, nullptr, otherLists);
+    std::vector<double> silence (block, 0.0), o0 (block), o1 (block);
+    for (int blockIndex = 0; blockIndex < 10; ++blockIndex)
+    {
+        const double* inputs[2] = { left.data() + blockIndex * block, silence.data() };
+        double* outputs[2] = { o0.data(), o1.data() };
+        other.process (inputs, block, outputs);
+        b.insert (b.end(), o0.begin(), o0.end());
+    }
+    EXPECT_EQ (a, b);
+}
+
+TEST_F (PitchEngineFixture, StereoRunsOneVoicePerChannel)
+{
+    engine.setParameterValue (MonoStereoIndex, 1.0f);
+    engine.setParameterValue (BlendIndex, 1.0f);
+    std::vector<double> outLeft, outRight;
+    run (12, &outLeft, &outRight);
+
+    EXPECT_EQ (engine.activeVoiceCount, 2);
+    EXPECT_EQ (outLeft, referenceVoice (left, 12));
+    EXPECT_EQ (outRight, referenceVoice (right, 12));
+}
+
+// Which change reaches the voices how: not at all, a retune (the voice keeps
+// what it detected) or a full preparation (it starts from nothing).
+TEST_F (PitchEngineFixture, ChangesReachTheVoicesAtTheRightDepth)
+{
+    enum Effect
+    {
+        None,
+        Retuned,
+        Prepared
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> changes;
+        Effect effect;
+    };
+    const Case cases[] = {
+        { "Blend", { { BlendIndex, 0.9f } }, None },
+        { "Detune", { { DetuneIndex, 0.75f } }, Prepared },
+        { "Pitch", { { PitchIndex, 13.0f } }, Retuned },
+        { "Key", { { KeyIndex, 4.0f } }, Retuned },
+        { "Transient Mode", { { TransientModeIndex, 0.0f } }, Retuned },
+        { "Detect Mode", { { DetectModeIndex, 1.0f } }, Retuned },
+        { "Function Mode", { { FunctionModeIndex, 2.0f } }, Retuned },
+        { "Detune with Key", { { DetuneIndex, 0.75f }, { KeyIndex, 4.0f } }, Retuned },
+        { "Mono to Stereo", { { MonoStereoIndex, 1.0f } }, Prepared },
+        { "state restore", { { FullReinitId, 1.0f } }, Prepared },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ChoiceLists caseLists;
+        PitchEngine fresh;
+        fresh.setup (rate, nullptr, caseLists);
+        std::vector<double> o0 (block), o1 (block);
+        auto processBlock = [&] (int b, int n) {
+            const double* inputs[2] = { left.data() + b * block, right.data() + b * block };
+            double* outputs[2] = { o0.data(), o1.data() };
+            fresh.process (inputs, n, outputs);
+        };
+        for (int b = 0; b < 10; ++b)
+            processBlock (b, block);
+        const double detected = fresh.voices[0].detectedFrequency;
+        ASSERT_NEAR (detected, 441.0, 1.0);
+        const int fill = fresh.voices[0].inputFill;
+
+        for (const auto& [index, value] : c.changes)
+            fresh.setParameterValue (index, value);
+        EXPECT_EQ (fresh.reinitRequested, c.effect != None);
+        if (fresh.reinitRequested.exchange (false))
+            fresh.applyParameters();
+
+        const auto& voice = fresh.voices[0];
+        EXPECT_EQ (voice.pendingAlignment, c.effect != None);
+        EXPECT_EQ (voice.detectedFrequency, c.effect == Prepared ? 0.0 : detected);
+        if (c.effect == None)
+        {
+            EXPECT_EQ (voice.inputFill, fill);
+        }
+        EXPECT_EQ (fresh.reinitLevel, Full);
+    }
+}
+
+TEST_F (PitchEngineFixture, TransientModeReachesAnIdleVoiceWhenStereoIsChosen)
+{
+    engine.setParameterValue (TransientModeIndex, 0.0f);
+    run (1);
+    EXPECT_FALSE (engine.voices[0].transientMode);
+    EXPECT_TRUE (engine.voices[1].transientMode);
+
+    engine.setParameterValue (MonoStereoIndex, 1.0f);
+    run (1);
+    EXPECT_FALSE (engine.voices[1].transientMode);
+
+    engine.setParameterValue (MonoStereoIndex, 0.0f);
+    engine.setParameterValue (TransientModeIndex, 1.0f);
+    run (1);
+    EXPECT_TRUE (engine.voices[0].transientMode);
+    EXPECT_FALSE (engine.voices[1].transientMode);
+}
+
+TEST_F (PitchEngineFixture, PitchChoicesMapToModesAndIntervals)
+{
+    struct Case
+    {
+        int function, pitch;
+        int mode, row, semitones;
+    };
+    const Case cases[] = {
+        { 0, 0, Harmony, 0, 0 },   { 0, 5, Harmony, 5, 0 },   { 0, 6, Fixed, -1, 0 },
+        { 0, 7, Fixed, -1, 1 },    { 0, 18, Fixed, -1, 12 },  { 0, 19, Fixed, -1, -1 },
+        { 0, 30, Fixed, -1, -12 }, { 1, 3, KeyboardModu, -1, 0 }, { 1, 18, KeyboardModu, -1, 12 },
+        { 2, 30, KeyboardForce, -1, -12 }, { 2, 6, KeyboardForce, -1, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "function " << c.function << " pitch " << c.pitch);
+        engine.setParameterValue (FunctionModeIndex, (float) c.function);
+        engine.setParameterValue (PitchIndex, (float) c.pitch);
+        engine.setParameterValue (KeyIndex, 7.0f);
+        run (1);
+        const auto& voice = engine.voices[0];
+        EXPECT_EQ (voice.ratioMode, c.mode);
+        EXPECT_EQ (voice.harmonyRow, c.row);
+        EXPECT_EQ (voice.semitones, c.semitones);
+        if (c.mode == Harmony)
+        {
+            EXPECT_EQ (voice.keyOffset, 5);
+        }
+    }
+}
