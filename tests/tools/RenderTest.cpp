@@ -1,0 +1,255 @@
+// The renderer as a user runs it: its exit codes, messages and files.
+
+#include "TestAudio.h"
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+constexpr double tailSeconds = 0.1;
+
+RunResult render (const std::vector<std::string>& arguments)
+{
+    return runProgram (QUINTALOOM_RENDER, arguments);
+}
+
+struct RenderFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        writeInput (folder.path ("mono.wav"), phraseAudio (1, 44100.0, 0.5));
+        writeInput (folder.path ("stereo.wav"), phraseAudio (2, 44100.0, 0.5));
+    }
+
+    // Renders folder input `in` to folder output `out`; the render must work.
+    WavAudio rendered (const std::string& in, const std::string& out, std::vector<std::string> options)
+    {
+        options.push_back (folder.path (in));
+        options.push_back (folder.path (out));
+        const auto result = render (options);
+        EXPECT_EQ (result.exitCode, 0) << result.standardError;
+        return readOutput (folder.path (out));
+    }
+
+    ScratchFolder folder;
+};
+
+struct ErrorCase
+{
+    const char* what;
+    std::vector<std::string> arguments; // "@" stands for the scratch folder
+    int exitCode;
+    const char* message;
+};
+
+std::vector<std::string> inFolder (const ScratchFolder& folder, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> result;
+    for (const auto& argument : arguments)
+        result.push_back (argument[0] == '@' ? folder.path (argument.substr (1)) : argument);
+    return result;
+}
+} // namespace
+
+TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
+{
+    writeText (folder.path ("garbage.wav"), "not audio at all");
+    WavAudio threeChannels = phraseAudio (2, 44100.0, 0.05);
+    threeChannels.channels.push_back (threeChannels.channels[0]);
+    writeInput (folder.path ("three.wav"), threeChannels);
+    WavAudio lowRate = phraseAudio (1, 4000.0, 0.1);
+    writeInput (folder.path ("lowrate.wav"), lowRate);
+    const auto inputs = folder.fileNames();
+
+    const ErrorCase cases[] = {
+        { "unknown option", { "--bogus", "@mono.wav", "@out.wav" }, 2, "unknown option '--bogus'" },
+        { "single-dash option", { "-x", "@mono.wav", "@out.wav" }, 2, "unknown option '-x'" },
+        { "unknown choice lists the valid ones", { "--key", "H major", "@mono.wav", "@out.wav" }, 2, "\"C  / Am\", \"C# / A#m\"" },
+        { "choice index past the list", { "--pitch", "31", "@mono.wav", "@out.wav" }, 2, "no choice '31'" },
+        { "blend above range", { "--blend", "1.5", "@mono.wav", "@out.wav" }, 2, "--blend wants a number from 0 to 1" },
+        { "detune below range", { "--detune", "-2", "@mono.wav", "@out.wav" }, 2, "--detune wants a number from -1 to 1" },
+        { "blend not a number", { "--blend", "half", "@mono.wav", "@out.wav" }, 2, "not 'half'" },
+        { "missing value", { "@mono.wav", "@out.wav", "--key" }, 2, "--key needs a value" },
+        { "block size zero", { "--block-size", "0", "@mono.wav", "@out.wav" }, 2, "--block-size wants a whole number from 1" },
+        { "odd bit depth", { "--bits", "20", "@mono.wav", "@out.wav" }, 2, "--bits wants 16, 24 or 32" },
+        { "float FLAC", { "--bits", "32", "@mono.wav", "@out.flac" }, 2, "holds 16, 24 bits" },
+        { "unwritable format", { "@mono.wav", "@out.mp3" }, 2, "must end in .wav, .aif, .aiff or .flac" },
+        { "output is the input", { "@mono.wav", "@mono.wav" }, 2, "is the input" },
+        { "no output named", { "@mono.wav" }, 2, "expected an INPUT and an OUTPUT" },
+        { "missing input", { "@absent.wav", "@out.wav" }, 1, "no such file" },
+        { "not audio", { "@garbage.wav", "@out.wav" }, 1, "not a WAV, AIFF, FLAC or Ogg Vorbis file" },
+        { "three channels", { "@three.wav", "@out.wav" }, 1, "has 3 channels" },
+        { "sample rate too low", { "@lowrate.wav", "@out.wav" }, 1, "sample rate of 4000 Hz" },
+        { "output folder missing", { "@mono.wav", "@absent/out.wav" }, 1, "cannot write" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto result = render (inFolder (folder, c.arguments));
+        EXPECT_EQ (result.exitCode, c.exitCode);
+        EXPECT_NE (result.standardError.find (c.message), std::string::npos) << result.standardError;
+        EXPECT_EQ (std::count (result.standardError.begin(), result.standardError.end(), '\n'), 1) << result.standardError;
+        EXPECT_EQ (folder.fileNames(), inputs);
+    }
+}
+
+TEST_F (RenderFixture, ExistingOutputSurvivesAFailedRender)
+{
+    writeText (folder.path ("garbage.wav"), "not audio at all");
+    writeText (folder.path ("keep.wav"), "earlier work");
+    const auto before = folder.fileNames();
+
+    for (const auto& input : { "garbage.wav", "mono.wav" })
+    {
+        const auto result = render ({ "--key", "nowhere", folder.path (input), folder.path ("keep.wav") });
+        EXPECT_NE (result.exitCode, 0);
+        EXPECT_EQ (readText (folder.path ("keep.wav")), "earlier work");
+    }
+    const auto result = render ({ folder.path ("garbage.wav"), folder.path ("keep.wav") });
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_EQ (readText (folder.path ("keep.wav")), "earlier work");
+    EXPECT_EQ (folder.fileNames(), before);
+}
+
+TEST_F (RenderFixture, SuccessReplacesAnExistingOutput)
+{
+    writeText (folder.path ("out.wav"), "earlier work");
+    EXPECT_EQ (rendered ("mono.wav", "out.wav", {}).frames(), 22050u + 4410u);
+}
+
+TEST_F (RenderFixture, OutputKeepsRateAndChannelsWithTheLengthAsked)
+{
+    writeInput (folder.path ("stereo48.wav"), phraseAudio (2, 48000.0, 0.25));
+    struct Case
+    {
+        const char* input;
+        std::vector<std::string> options;
+        size_t channels;
+        double sampleRate;
+        size_t frames;
+    };
+    const Case cases[] = {
+        { "mono.wav", {}, 1, 44100.0, 22050 + 4410 },
+        { "stereo.wav", {}, 2, 44100.0, 22050 + 4410 },
+        { "stereo48.wav", {}, 2, 48000.0, 12000 + 4800 },
+        { "mono.wav", { "--same-length" }, 1, 44100.0, 22050 },
+        { "stereo.wav", { "--same-length", "--block-size", "333" }, 2, 44100.0, 22050 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.input);
+        const auto output = rendered (c.input, "out.wav", c.options);
+        EXPECT_EQ (output.channels.size(), c.channels);
+        EXPECT_EQ (output.sampleRate, c.sampleRate);
+        EXPECT_EQ (output.frames(), c.frames);
+        EXPECT_TRUE (output.floatingPoint);
+    }
+}
+
+TEST_F (RenderFixture, BitDepthFollowsTheOptionOrTheInput)
+{
+    EXPECT_EQ (rendered ("mono.wav", "out16.wav", { "--bits", "16" }).bits, 16);
+    EXPECT_EQ (rendered ("out16.wav", "again.wav", {}).bits, 16);
+    EXPECT_EQ (rendered ("mono.wav", "out24.wav", { "--bits", "24" }).bits, 24);
+    for (const auto& other : { "out.flac", "out.aiff" })
+    {
+        SCOPED_TRACE (other);
+        const auto result = render ({ folder.path ("mono.wav"), folder.path (other) });
+        EXPECT_EQ (result.exitCode, 0) << result.standardError;
+        const auto back = rendered (other, "back.wav", { "--blend", "0", "--same-length" });
+        EXPECT_EQ (back.bits, 24);
+        EXPECT_EQ (back.frames(), 22050u + 4410u);
+    }
+}
+
+// In "Mono" one voice, fed from channel 0, serves both channels, and so
+// does the dry signal; in "Stereo" each channel keeps its own.
+TEST_F (RenderFixture, BlendZeroGivesTheInputBack)
+{
+    const auto mono = readOutput (folder.path ("mono.wav"));
+    const auto stereo = readOutput (folder.path ("stereo.wav"));
+    WavAudio leftTwice = stereo;
+    leftTwice.channels[1] = leftTwice.channels[0];
+
+    expectSameSamples (rendered ("mono.wav", "dry.wav", { "--blend", "0" }), mono, mono.frames());
+    expectSameSamples (rendered ("mono.wav", "state.wav", { "--state", "0.000" }), mono, mono.frames());
+    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--blend", "0", "--mono-stereo", "Stereo" }), stereo, stereo.frames());
+    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--blend", "0" }), leftTwice, stereo.frames());
+}
+
+TEST_F (RenderFixture, OptionsChangeWhatTheStateSet)
+{
+    const auto input = readOutput (folder.path ("mono.wav"));
+    const auto wet = rendered ("mono.wav", "wet.wav", { "--state", "0.000", "--blend", "1" });
+    float largestChange = 0.0f;
+    for (size_t k = 0; k < input.frames(); ++k)
+        largestChange = std::max (largestChange, std::abs (wet.channels[0][k] - input.channels[0][k]));
+    EXPECT_GT (largestChange, 0.1f);
+}
+
+TEST_F (RenderFixture, ChoiceByTextOrIndexRendersTheSame)
+{
+    struct Case
+    {
+        std::vector<std::string> byText, byIndex;
+    };
+    const Case cases[] = {
+        { { "--pitch", "+3" }, { "--pitch", "9" } },
+        { { "--pitch", "0" }, { "--pitch", "6" } },
+        { { "--pitch", "5TH  harmony +6/+7", "--key", "g / em" }, { "--pitch", "3", "--key", "7" } },
+        { { "--mono-stereo", "stereo", "--transient-mode", "Transient Fix Off" }, { "--mono-stereo", "1", "--transient-mode", "0" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.byText[1]);
+        const auto byText = rendered ("stereo.wav", "text.wav", c.byText);
+        const auto byIndex = rendered ("stereo.wav", "index.wav", c.byIndex);
+        expectSameSamples (byText, byIndex, byIndex.frames());
+    }
+}
+
+TEST_F (RenderFixture, ChoicesChangeTheSound)
+{
+    const auto third = rendered ("mono.wav", "third.wav", { "--pitch", "+3" });
+    const auto fourth = rendered ("mono.wav", "fourth.wav", { "--pitch", "+4" });
+    float largestChange = 0.0f;
+    for (size_t k = 0; k < third.frames(); ++k)
+        largestChange = std::max (largestChange, std::abs (third.channels[0][k] - fourth.channels[0][k]));
+    EXPECT_GT (largestChange, 0.05f);
+}
+
+TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
+{
+    const auto help = render ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+    for (const char* text : { "--blend", "--detune", "--pitch", "--key", "--transient-mode", "--mono-stereo",
+                              "--detect-mode", "--function-mode", "--state", "--block-size", "--bits",
+                              "--same-length", "--quiet", "--list", "0.1 s of" })
+        EXPECT_NE (help.standardOutput.find (text), std::string::npos) << text;
+
+    const auto list = render ({ "--list" });
+    EXPECT_EQ (list.exitCode, 0);
+    for (const char* text : { "--detune  (\"Detune\")  -1 .. 1, default 0", "--key  (\"Key\")  default \"C  / Am\"",
+                              "30  \"-12\"", "2  \"Keyboard-Force Mode\"" })
+        EXPECT_NE (list.standardOutput.find (text), std::string::npos) << text;
+}
+
+// JUCE's LV2 wrapper inside lilv and the renderer drive the same processor
+// with the same blocks, so they must agree to the last bit.
+TEST_F (RenderFixture, RendererAndLv2HostGiveTheSameSamples)
+{
+    setenv ("LV2_PATH", QUINTALOOM_LV2_PATH, 1);
+    for (const auto& input : { "stereo.wav", "mono.wav" })
+    {
+        SCOPED_TRACE (input);
+        const auto viaRenderer = rendered (input, "renderer.wav", { "--same-length", "--block-size", "256" });
+        const auto host = runProgram (QUINTALOOM_LV2_HOST, { QUINTALOOM_LV2_URI, "256", folder.path (input), folder.path ("lv2.wav") });
+        ASSERT_EQ (host.exitCode, 0) << host.standardError;
+        const auto viaLv2 = readOutput (folder.path ("lv2.wav"));
+        ASSERT_EQ (viaLv2.frames(), viaRenderer.frames());
+        expectSameSamples (viaLv2, viaRenderer, viaRenderer.frames());
+    }
+}

@@ -1,0 +1,95 @@
+#include "AudioFileIO.h"
+
+#include "ToolError.h"
+
+#include <filesystem>
+
+namespace
+{
+std::string pathOf (const juce::File& file)
+{
+    return file.getFullPathName().toStdString();
+}
+
+bool isWriterFormat (const juce::AudioFormat& format)
+{
+    return format.getFormatName() == "WAV file" || format.getFormatName() == "AIFF file"
+           || format.getFormatName() == "FLAC file";
+}
+
+std::string depthList (juce::AudioFormat& format)
+{
+    juce::StringArray depths;
+    for (const int depth : format.getPossibleBitDepths())
+        if (depth >= 16)
+            depths.add (juce::String (depth));
+    return depths.joinIntoString (", ").toStdString();
+}
+} // namespace
+
+std::unique_ptr<juce::AudioFormatReader> openInput (juce::AudioFormatManager& formats, const juce::File& file)
+{
+    if (! file.existsAsFile())
+        throw ioError ("cannot read " + pathOf (file) + ": no such file");
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr)
+        throw ioError ("cannot read " + pathOf (file) + ": not a WAV, AIFF, FLAC or Ogg Vorbis file");
+    if (reader->numChannels < 1 || reader->numChannels > 2)
+        throw ioError (pathOf (file) + " has " + std::to_string (reader->numChannels)
+                       + " channels; the plug-in takes mono or stereo");
+    return reader;
+}
+
+juce::AudioFormat& outputFormatFor (juce::AudioFormatManager& formats, const juce::File& file)
+{
+    auto* format = formats.findFormatForFileExtension (file.getFileExtension());
+    if (format == nullptr || ! isWriterFormat (*format))
+        throw usageError ("cannot write '" + file.getFileExtension().toStdString()
+                          + "' files; the output must end in .wav, .aif, .aiff or .flac");
+    return *format;
+}
+
+void checkBitDepth (juce::AudioFormat& format, int requestedBits)
+{
+    if (requestedBits != 0 && ! format.getPossibleBitDepths().contains (requestedBits))
+        throw usageError ("--bits " + std::to_string (requestedBits) + ": a " + format.getFormatName().toStdString()
+                          + " holds " + depthList (format) + " bits");
+}
+
+int outputBitDepth (juce::AudioFormat& format, int requestedBits, const juce::AudioFormatReader& input)
+{
+    if (requestedBits != 0)
+        return requestedBits;
+    const int inputBits = input.usesFloatingPointData ? 32 : (int) input.bitsPerSample;
+    return format.getPossibleBitDepths().contains (inputBits) ? inputBits : 24;
+}
+
+void checkNotSameFile (const juce::File& input, const juce::File& output)
+{
+    std::error_code error;
+    const bool same = input == output || std::filesystem::equivalent (pathOf (input), pathOf (output), error);
+    if (same)
+        throw usageError ("the output " + pathOf (output) + " is the input; choose another file");
+}
+
+OutputFile::OutputFile (const juce::File& target, juce::AudioFormat& format, double sampleRate, int channels, int bits)
+    : target (target), temporary (target)
+{
+    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
+    if (! stream->openedOk())
+        throw ioError ("cannot write " + pathOf (target) + ": " + stream->getStatus().getErrorMessage().toStdString());
+
+    audioWriter.reset (format.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, bits, {}, 0));
+    if (audioWriter == nullptr)
+        throw ioError ("cannot write " + pathOf (target) + " as " + format.getFormatName().toStdString() + " at "
+                       + std::to_string ((int) sampleRate) + " Hz with " + std::to_string (bits) + " bits");
+    stream.release();
+}
+
+void OutputFile::commit()
+{
+    // The writer completes the file's header as it closes.
+    audioWriter.reset();
+    if (! temporary.overwriteTargetFileWithTemporary())
+        throw ioError ("cannot replace " + pathOf (target));
+}

@@ -1,0 +1,118 @@
+#include "ParameterSettings.h"
+
+#include "ChoiceMatching.h"
+#include "ToolError.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+std::string optionNameFor (const std::string& parameterName)
+{
+    std::string name;
+    char previous = ' ';
+    for (const char c : parameterName)
+    {
+        const bool wordStart = std::isupper ((unsigned char) c) && std::islower ((unsigned char) previous);
+        if (wordStart || c == ' ')
+            name += '-';
+        if (c != ' ')
+            name += (char) std::tolower ((unsigned char) c);
+        previous = c;
+    }
+    return name;
+}
+
+std::vector<std::string> parameterOptionNames (const ParameterModel& model)
+{
+    std::vector<std::string> names;
+    for (const auto& parameter : model.parameters)
+        names.push_back (optionNameFor (parameter->name));
+    return names;
+}
+
+std::vector<std::string> choiceTexts (const PluginParameter& parameter, const ChoiceLists& lists)
+{
+    std::vector<std::string> texts;
+    const int list = (int) parameter.choiceList;
+    for (int i = 0; i < lists.size (list); ++i)
+        texts.push_back (lists.text (list, i));
+    return texts;
+}
+
+namespace
+{
+std::string formatNumber (double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::string quotedList (const std::vector<std::string>& texts)
+{
+    std::string result;
+    for (size_t i = 0; i < texts.size(); ++i)
+        result += (i == 0 ? "\"" : ", \"") + texts[i] + "\"";
+    return result;
+}
+
+float continuousValue (const PluginParameter& parameter, const ParameterSetting& setting)
+{
+    const double highest = parameter.minimum + parameter.range;
+    char* end = nullptr;
+    const double value = std::strtod (setting.value.c_str(), &end);
+    const bool number = ! setting.value.empty() && *end == '\0' && std::isfinite (value);
+    if (! number || value < parameter.minimum || value > highest)
+        throw usageError ("--" + setting.option + " wants a number from " + formatNumber (parameter.minimum)
+                          + " to " + formatNumber (highest) + ", not '" + setting.value + "'");
+    return (float) ((value - parameter.minimum) / parameter.range);
+}
+
+float choiceValue (const PluginParameter& parameter, const ChoiceLists& lists, const ParameterSetting& setting)
+{
+    const auto texts = choiceTexts (parameter, lists);
+    const auto index = matchChoice (texts, setting.value);
+    if (! index)
+        throw usageError ("--" + setting.option + ": no choice '" + setting.value + "'; the choices are "
+                          + quotedList (texts) + " or their index 0.." + std::to_string (texts.size() - 1));
+    return (float) *index;
+}
+
+std::string describeRange (const PluginParameter& parameter, const ChoiceLists& lists)
+{
+    if (parameter.kind != Choice)
+        return formatNumber (parameter.minimum) + " .. " + formatNumber (parameter.minimum + parameter.range)
+               + ", default " + formatNumber (parameter.plain.load());
+
+    const auto texts = choiceTexts (parameter, lists);
+    std::string result = "default \"" + texts[(size_t) parameter.choiceIndex.load()] + "\"; choices:";
+    for (size_t i = 0; i < texts.size(); ++i)
+        result += "\n      " + std::to_string (i) + "  \"" + texts[i] + "\"";
+    return result;
+}
+} // namespace
+
+float setterValueFor (const PluginParameter& parameter, const ChoiceLists& lists, const ParameterSetting& setting)
+{
+    return parameter.kind == Choice ? choiceValue (parameter, lists, setting) : continuousValue (parameter, setting);
+}
+
+void applySettings (ParameterModel& model, const ChoiceLists& lists, const std::vector<ParameterSetting>& settings)
+{
+    std::vector<float> values;
+    for (const auto& setting : settings)
+        values.push_back (setterValueFor (*model.parameters[(size_t) setting.index], lists, setting));
+    for (size_t i = 0; i < settings.size(); ++i)
+        model.setParameterValue (settings[i].index, values[i]);
+}
+
+std::string describeParameters (const ParameterModel& model, const ChoiceLists& lists)
+{
+    std::string text;
+    for (const auto& parameter : model.parameters)
+        text += "--" + optionNameFor (parameter->name) + "  (\"" + parameter->name + "\")  "
+                + describeRange (*parameter, lists) + "\n";
+    return text;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include "processor/ChoiceLists.h"
+#include "processor/ParameterModel.h"
+
+#include <string>
+#include <vector>
+
+// "Transient Mode" -> "transient-mode", "MonoStereo" -> "mono-stereo".
+std::string optionNameFor (const std::string& parameterName);
+std::vector<std::string> parameterOptionNames (const ParameterModel& model);
+
+std::vector<std::string> choiceTexts (const PluginParameter& parameter, const ChoiceLists& lists);
+
+// The value the parameter setter takes for a setting: normalised for a
+// continuous parameter (given in its own units), the choice index for a
+// choice. Throws a usage error naming the range or the valid choices.
+float setterValueFor (const PluginParameter& parameter, const ChoiceLists& lists, const ParameterSetting& setting);
+
+// Resolves every setting before changing anything, so a bad one leaves the
+// model as it was.
+void applySettings (ParameterModel& model, const ChoiceLists& lists, const std::vector<ParameterSetting>& settings);
+
+// One line per parameter: option, range or choices, default.
+std::string describeParameters (const ParameterModel& model, const ChoiceLists& lists);

@@ -1,0 +1,171 @@
+#include "RenderOptions.h"
+
+#include "ToolError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace
+{
+int parseInteger (const std::string& option, const std::string& text, int lowest, int highest)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol (text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < lowest || value > highest)
+        throw usageError ("--" + option + " wants a whole number from " + std::to_string (lowest)
+                          + " to " + std::to_string (highest) + ", not '" + text + "'");
+    return (int) value;
+}
+
+int parseBits (const std::string& text)
+{
+    if (text != "16" && text != "24" && text != "32")
+        throw usageError ("--bits wants 16, 24 or 32 (32 is floating point), not '" + text + "'");
+    return std::stoi (text);
+}
+
+class ArgumentReader
+{
+public:
+    explicit ArgumentReader (const std::vector<std::string>& arguments) : arguments (arguments) {}
+
+    bool done() const { return position >= arguments.size(); }
+    const std::string& next() { return arguments[position++]; }
+
+    const std::string& valueFor (const std::string& option)
+    {
+        if (done())
+            throw usageError ("--" + option + " needs a value");
+        return next();
+    }
+
+private:
+    const std::vector<std::string>& arguments;
+    size_t position = 0;
+};
+
+bool applyFlag (RenderOptions& options, const std::string& name)
+{
+    if (name == "same-length")
+        options.sameLength = true;
+    else if (name == "quiet")
+        options.quiet = true;
+    else if (name == "list")
+        options.list = true;
+    else if (name == "help")
+        options.help = true;
+    else
+        return false;
+    return true;
+}
+
+bool applyValueOption (RenderOptions& options, const std::string& name, ArgumentReader& reader)
+{
+    if (name == "state")
+        options.state = reader.valueFor (name);
+    else if (name == "block-size")
+        options.blockSize = parseInteger (name, reader.valueFor (name), 1, maximumBlockSize);
+    else if (name == "bits")
+        options.bits = parseBits (reader.valueFor (name));
+    else
+        return false;
+    return true;
+}
+
+bool applyParameterOption (RenderOptions& options, const std::string& name, ArgumentReader& reader,
+                           const std::vector<std::string>& parameterOptions)
+{
+    const auto found = std::find (parameterOptions.begin(), parameterOptions.end(), name);
+    if (found == parameterOptions.end())
+        return false;
+    const int index = (int) (found - parameterOptions.begin());
+    options.settings.push_back ({ index, name, reader.valueFor (name) });
+    return true;
+}
+
+void takePositionals (RenderOptions& options, const std::vector<std::string>& positionals)
+{
+    if (options.help || options.list)
+        return;
+    if (positionals.size() != 2)
+        throw usageError ("expected an INPUT and an OUTPUT file (try --help)");
+    options.input = positionals[0];
+    options.output = positionals[1];
+}
+} // namespace
+
+RenderOptions parseRenderOptions (const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& parameterOptions)
+{
+    RenderOptions options;
+    std::vector<std::string> positionals;
+    ArgumentReader reader (arguments);
+    bool optionsEnded = false;
+
+    while (! reader.done())
+    {
+        const std::string& argument = reader.next();
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-')
+        {
+            positionals.push_back (argument);
+            continue;
+        }
+        if (argument == "--")
+        {
+            optionsEnded = true;
+            continue;
+        }
+        const bool longOption = argument.compare (0, 2, "--") == 0;
+        if (! longOption && argument != "-h")
+            throw usageError ("unknown option '" + argument + "' (try --help)");
+        const std::string name = longOption ? argument.substr (2) : "help";
+        if (! applyFlag (options, name) && ! applyValueOption (options, name, reader)
+            && ! applyParameterOption (options, name, reader, parameterOptions))
+            throw usageError ("unknown option '" + argument + "' (try --help)");
+    }
+
+    takePositionals (options, positionals);
+    return options;
+}
+
+std::string usageText (const std::vector<std::string>& parameterOptions)
+{
+    std::string parameterList;
+    for (const auto& option : parameterOptions)
+        parameterList += " --" + option;
+
+    return "Usage: quintaloom-render [options] INPUT OUTPUT\n"
+           "Runs an audio file through the Quintaloom harmoniser, block by block, as a host would.\n"
+           "\n"
+           "INPUT: WAV, AIFF, FLAC or Ogg Vorbis, mono or stereo (mono runs the plug-in's mono\n"
+           "layout, stereo its stereo layout). OUTPUT: WAV, AIFF or FLAC, chosen by its\n"
+           "extension, with the input's sample rate and channel count.\n"
+           "\n"
+           "Parameters (one option each; --list shows ranges, defaults and choices):\n"
+           "  --blend V              share of the shifted signal, 0..1\n"
+           "  --detune S             offset in semitones, -1..1\n"
+           "  --pitch C, --key C, --transient-mode C, --mono-stereo C, --detect-mode C,\n"
+           "  --function-mode C      a choice by its text, ignoring case and repeated blanks\n"
+           "                         (--key \"g / em\"), or else by its 0-based index\n"
+           "                         (--pitch +3 and --pitch 9 are the same; --pitch 0 is \"0\")\n"
+           "  All parameter options:" + parameterList + "\n"
+           "  --state TEXT           a state text (as the plug-in saves it), applied first;\n"
+           "                         the parameter options then change it\n"
+           "\n"
+           "Rendering:\n"
+           "  --block-size N         samples per block, 1.." + std::to_string (maximumBlockSize) + " (default 512)\n"
+           "  --bits 16|24|32        output depth; 32 is floating point (WAV only); default:\n"
+           "                         the input's depth, floating point for a floating-point input\n"
+           "                         (24 where the output format cannot hold that)\n"
+           "  --same-length          write exactly the input's frame count; by default 0.1 s of\n"
+           "                         silence is fed after the input so the delayed voice ends whole\n"
+           "  --quiet                no progress bar (shown only when standard error is a terminal)\n"
+           "  --list                 print every parameter with its range, default and choices\n"
+           "  --help, -h             this text\n"
+           "\n"
+           "Exit status: 0 done; 2 wrong command line; 1 a file could not be read or written.\n"
+           "The output appears only when the render succeeded; an existing file is replaced\n"
+           "only then, and the input is never overwritten.\n";
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// One parameter option as given: its parameter index and the raw value text,
+// resolved against the parameter's range or choices once the plug-in exists.
+struct ParameterSetting
+{
+    int index = 0;
+    std::string option;
+    std::string value;
+};
+
+struct RenderOptions
+{
+    std::string input;
+    std::string output;
+    std::optional<std::string> state;
+    std::vector<ParameterSetting> settings;
+    int blockSize = 512;
+    int bits = 0; // 0: the input's depth
+    bool sameLength = false;
+    bool quiet = false;
+    bool list = false;
+    bool help = false;
+};
+
+// Seconds of silence fed after the input so the delayed voice comes out whole.
+constexpr double tailSeconds = 0.1;
+constexpr int maximumBlockSize = 65536;
+
+// parameterOptions[k] is the option name (without "--") of parameter k.
+// Throws a usage error for anything the program cannot run with.
+RenderOptions parseRenderOptions (const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& parameterOptions);
+
+std::string usageText (const std::vector<std::string>& parameterOptions);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A small WAV reader and writer for programs that must not depend on the
+// plug-in's framework: the example phrase, the LV2 test host and the tests.
+struct WavAudio
+{
+    double sampleRate = 44100.0;
+    int bits = 32;
+    bool floatingPoint = true;
+    std::vector<std::vector<float>> channels;
+
+    size_t frames() const { return channels.empty() ? 0 : channels[0].size(); }
+};
+
+// Reads 16-, 24- or 32-bit integer or 32-bit float WAV; empty on any fault.
+std::optional<WavAudio> readWav (const std::string& path);
+
+// Writes 32-bit float WAV; false if the file could not be written whole.
+bool writeFloatWav (const std::string& path, const WavAudio& audio);
