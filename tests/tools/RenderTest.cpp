@@ -84,6 +84,9 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "three channels", { "@three.wav", "@out.wav" }, 1, "has 3 channels" },
         { "sample rate too low", { "@lowrate.wav", "@out.wav" }, 1, "sample rate of 4000 Hz" },
         { "output folder missing", { "@mono.wav", "@absent/out.wav" }, 1, "cannot write" },
+        { "missing MIDI file", { "--midi", "@absent.mid", "@mono.wav", "@out.wav" }, 1, "cannot read the MIDI file" },
+        { "malformed MIDI file", { "--midi", "@garbage.wav", "@mono.wav", "@out.wav" }, 1, "not a standard MIDI file" },
+        { "MIDI option without file", { "@mono.wav", "@out.wav", "--midi" }, 2, "--midi needs a value" },
     };
     for (const auto& c : cases)
     {

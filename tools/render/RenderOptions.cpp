@@ -65,6 +65,8 @@ bool applyValueOption (RenderOptions& options, const std::string& name, Argument
 {
     if (name == "state")
         options.state = reader.valueFor (name);
+    else if (name == "midi")
+        options.midiFile = reader.valueFor (name);
     else if (name == "block-size")
         options.blockSize = parseInteger (name, reader.valueFor (name), 1, maximumBlockSize);
     else if (name == "bits")
@@ -155,6 +157,9 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         the parameter options then change it\n"
            "\n"
            "Rendering:\n"
+           "  --midi FILE.mid        play a standard MIDI file's channel events (all tracks\n"
+           "                         merged) into the plug-in, each in the block holding its time;\n"
+           "                         the keys and the pitch wheel steer the keyboard modes\n"
            "  --block-size N         samples per block, 1.." + std::to_string (maximumBlockSize) + " (default 512)\n"
            "  --bits 16|24|32        output depth; 32 is floating point (WAV only); default:\n"
            "                         the input's depth, floating point for a floating-point input\n"

@@ -18,6 +18,7 @@ struct RenderOptions
     std::string input;
     std::string output;
     std::optional<std::string> state;
+    std::optional<std::string> midiFile;
     std::vector<ParameterSetting> settings;
     int blockSize = 512;
     int bits = 0; // 0: the input's depth

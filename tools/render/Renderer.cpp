@@ -1,5 +1,6 @@
 #include "Renderer.h"
 
+#include "MidiFileEvents.h"
 #include "ToolError.h"
 
 void prepareLikeHost (juce::AudioProcessor& processor, int channels, double sampleRate, int blockSize)
@@ -32,12 +33,14 @@ void render (juce::AudioProcessor& processor, const RenderJob& job)
     const int channels = (int) job.input.numChannels;
     juce::AudioBuffer<float> storage (channels, job.blockSize);
     juce::MidiBuffer midi;
+    BlockEvents midiBlocks (job.midiEvents);
 
     for (juce::int64 position = 0; position < job.outputFrames; position += job.blockSize)
     {
         const int frames = (int) juce::jmin<juce::int64> (job.blockSize, job.outputFrames - position);
         juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), channels, frames);
         readBlock (job.input, block, position);
+        midiBlocks.collect (position, frames, midi);
 
         processor.processBlock (block, midi);
 

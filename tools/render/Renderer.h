@@ -13,6 +13,7 @@ struct RenderJob
 {
     juce::AudioFormatReader& input;
     juce::AudioFormatWriter& output;
+    const juce::MidiMessageSequence& midiEvents; // timestamps in samples
     int blockSize = 512;
     juce::int64 outputFrames = 0; // past the input's end, silence is fed
     std::function<void (double)> onProgress;

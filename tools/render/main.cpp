@@ -2,6 +2,7 @@
 // would, block by block, and writes the result.
 
 #include "AudioFileIO.h"
+#include "MidiFileEvents.h"
 #include "ParameterSettings.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
@@ -56,12 +57,14 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
     const auto input = openInput (formats, inputFile);
     checkSampleRate (input->sampleRate);
     const int channels = (int) input->numChannels;
+    const auto midiEvents = options.midiFile ? loadMidiEvents (fileArgument (*options.midiFile), input->sampleRate)
+                                             : juce::MidiMessageSequence();
     prepareLikeHost (processor, channels, input->sampleRate, options.blockSize);
 
     OutputFile output (outputFile, format, input->sampleRate, channels, outputBitDepth (format, options.bits, *input));
     {
         ProgressBar bar (! options.quiet && standardErrorIsTerminal());
-        render (processor, { *input, output.writer(), options.blockSize, outputFrames (options, *input),
+        render (processor, { *input, output.writer(), midiEvents, options.blockSize, outputFrames (options, *input),
                              [&bar] (double fraction) { bar.update (fraction); } });
     }
     output.commit();
