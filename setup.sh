@@ -55,10 +55,8 @@ install_bundles() {
     echo "Standalone app:             $PWD/$artefacts/Standalone/Quintaloom"
 }
 
-render_example() {
-    [ -x build/tools/quintaloom-render ] && [ -f build/examples/phrase.wav ] || return 0
-    build/tools/quintaloom-render --quiet --pitch "3rd Harmony +3/+4" --key "C  / Am" \
-        build/examples/phrase.wav build/examples/phrase-harmonised.wav
+# The build renders the example phrase with the default settings.
+show_example() {
     echo "Example phrase:             $PWD/build/examples/phrase.wav"
     echo "Rendered through Quintaloom: $PWD/build/examples/phrase-harmonised.wav"
 }
@@ -72,7 +70,7 @@ run_test_suite() {
 install_missing_packages
 build
 install_bundles
-render_example
+show_example
 if [ "$run_tests" -eq 1 ]; then
     run_test_suite
 fi
