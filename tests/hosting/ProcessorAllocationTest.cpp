@@ -1,0 +1,85 @@
+// The host's audio thread must never wait on the allocator: after the first
+// block, processBlock allocates nothing, whatever the parameters and MIDI do.
+
+#include "processor/VizaViziAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+// Only the test's own thread is counted; JUCE may allocate on others.
+thread_local bool countingAllocations = false;
+thread_local int allocationCount = 0;
+
+void* allocate (std::size_t size)
+{
+    if (countingAllocations)
+        ++allocationCount;
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace
+{
+void fill (juce::AudioBuffer<float>& buffer, int offset)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int k = 0; k < buffer.getNumSamples(); ++k)
+            buffer.setSample (ch, k, 0.4f * std::sin (0.041f * (float) (offset + k) * (float) (ch + 1)));
+}
+} // namespace
+
+TEST (ProcessorAllocation, NoneAfterTheFirstBlock)
+{
+    VizaViziAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (64);
+    fill (buffer, 0);
+    processor.processBlock (buffer, midi);
+
+    // Each change lands at the start of a block: a retune, a full preparation,
+    // the switch to two voices, a state restore and keyboard events.
+    const std::pair<int, float> changes[] = {
+        { PitchIndex, 13.0f },         { DetuneIndex, 0.8f },     { MonoStereoIndex, 1.0f },
+        { FunctionModeIndex, 2.0f },   { TransientModeIndex, 0.0f }, { FullReinitId, 1.0f },
+        { KeyIndex, 5.0f },            { BlendIndex, 0.2f },
+    };
+
+    int allocations = 0;
+    for (int block = 1; block < 60; ++block)
+    {
+        fill (buffer, block * 512);
+        midi.clear();
+        if (block % 5 == 0)
+        {
+            const auto& [index, value] = changes[(size_t) (block / 5) % std::size (changes)];
+            processor.engine.setParameterValue (index, value);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60 + block % 12, (juce::uint8) 90), block % 512);
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 3);
+        }
+        const int size = block % 7 == 0 ? 100 : 512;
+        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, size);
+
+        countingAllocations = true;
+        processor.processBlock (view, midi);
+        countingAllocations = false;
+        allocations += allocationCount;
+        allocationCount = 0;
+    }
+    EXPECT_EQ (allocations, 0);
+}
