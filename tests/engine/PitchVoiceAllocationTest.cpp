@@ -2,48 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <functional>
-#include <cstdlib>
-#include <new>
-
-// Global replacements that behave exactly like the defaults (malloc/free), so
-// the rest of the test binary is unaffected; they only count while asked to.
-namespace
-{
-std::atomic<bool> countingAllocations { false };
-std::atomic<int> allocationCount { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (countingAllocations.load())
-        allocationCount.fetch_add (1);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+#include "../CountingAllocator.h"
 
 using namespace voicetest;
+using countingallocator::allocationsDuring;
 
 namespace
 {
-int allocationsDuring (const std::function<void()>& work)
-{
-    allocationCount = 0;
-    countingAllocations = true;
-    work();
-    countingAllocations = false;
-    return allocationCount.load();
-}
-
 // Every path of a hop: detector runs changing the ratio, transient marks,
 // blocks shorter than a hop, and a block longer than the input capacity.
 TEST (VoiceAllocation, NoneOnTheAudioPathAfterPrepare)

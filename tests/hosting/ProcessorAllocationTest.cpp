@@ -5,32 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../CountingAllocator.h"
+
 #include <cmath>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-// Only the test's own thread is counted; JUCE may allocate on others.
-thread_local bool countingAllocations = false;
-thread_local int allocationCount = 0;
-
-void* allocate (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocationCount;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -75,11 +52,7 @@ TEST (ProcessorAllocation, NoneAfterTheFirstBlock)
         const int size = block % 7 == 0 ? 100 : 512;
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, size);
 
-        countingAllocations = true;
-        processor.processBlock (view, midi);
-        countingAllocations = false;
-        allocations += allocationCount;
-        allocationCount = 0;
+        allocations += countingallocator::allocationsDuring ([&] { processor.processBlock (view, midi); });
     }
     EXPECT_EQ (allocations, 0);
 }
