@@ -1,5 +1,6 @@
 #include "AudioFileIO.h"
 
+#include "CheckedFileStream.h"
 #include "ToolError.h"
 
 #include <filesystem>
@@ -75,7 +76,7 @@ void checkNotSameFile (const juce::File& input, const juce::File& output)
 OutputFile::OutputFile (const juce::File& target, juce::AudioFormat& format, double sampleRate, int channels, int bits)
     : target (target), temporary (target)
 {
-    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
+    auto stream = std::make_unique<CheckedFileStream> (temporary.getFile(), intact);
     if (! stream->openedOk())
         throw ioError ("cannot write " + pathOf (target) + ": " + stream->getStatus().getErrorMessage().toStdString());
 
@@ -90,6 +91,8 @@ void OutputFile::commit()
 {
     // The writer completes the file's header as it closes.
     audioWriter.reset();
+    if (! intact)
+        throw ioError ("the output could not be written (disk full?)");
     if (! temporary.overwriteTargetFileWithTemporary())
         throw ioError ("cannot replace " + pathOf (target));
 }

@@ -32,5 +32,6 @@ public:
 private:
     juce::File target;
     juce::TemporaryFile temporary;
+    bool intact = false; // set by the writer's stream, which lives no longer than the writer
     std::unique_ptr<juce::AudioFormatWriter> audioWriter;
 };
