@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -62,6 +63,9 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
     writeInput (folder.path ("three.wav"), threeChannels);
     WavAudio lowRate = phraseAudio (1, 4000.0, 0.1);
     writeInput (folder.path ("lowrate.wav"), lowRate);
+    // A MIDI file of one empty track, under a name the output could take.
+    writeText (folder.path ("keys.wav"), std::string ("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xFF\x2F\0", 26));
+    std::filesystem::create_symlink ("mono.wav", folder.path ("link.wav"));
     const auto inputs = folder.fileNames();
 
     const ErrorCase cases[] = {
@@ -78,6 +82,8 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "float FLAC", { "--bits", "32", "@mono.wav", "@out.flac" }, 2, "holds 16, 24 bits" },
         { "unwritable format", { "@mono.wav", "@out.mp3" }, 2, "must end in .wav, .aif, .aiff or .flac" },
         { "output is the input", { "@mono.wav", "@mono.wav" }, 2, "is the input" },
+        { "output is the input by another path", { "@mono.wav", "@./mono.wav" }, 2, "is the input" },
+        { "output is a link to the input", { "@mono.wav", "@link.wav" }, 2, "is the input" },
         { "no output named", { "@mono.wav" }, 2, "expected an INPUT and an OUTPUT" },
         { "missing input", { "@absent.wav", "@out.wav" }, 1, "no such file" },
         { "not audio", { "@garbage.wav", "@out.wav" }, 1, "not a WAV, AIFF, FLAC or Ogg Vorbis file" },
@@ -86,6 +92,7 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "output folder missing", { "@mono.wav", "@absent/out.wav" }, 1, "cannot write" },
         { "missing MIDI file", { "--midi", "@absent.mid", "@mono.wav", "@out.wav" }, 1, "cannot read the MIDI file" },
         { "malformed MIDI file", { "--midi", "@garbage.wav", "@mono.wav", "@out.wav" }, 1, "not a standard MIDI file" },
+        { "output is the MIDI file", { "--midi", "@keys.wav", "@mono.wav", "@./keys.wav" }, 2, "is the MIDI file" },
         { "MIDI option without file", { "@mono.wav", "@out.wav", "--midi" }, 2, "--midi needs a value" },
     };
     for (const auto& c : cases)

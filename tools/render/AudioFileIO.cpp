@@ -65,12 +65,12 @@ int outputBitDepth (juce::AudioFormat& format, int requestedBits, const juce::Au
     return format.getPossibleBitDepths().contains (inputBits) ? inputBits : 24;
 }
 
-void checkNotSameFile (const juce::File& input, const juce::File& output)
+void checkNotSameFile (const juce::File& input, const juce::File& output, const std::string& what)
 {
     std::error_code error;
     const bool same = input == output || std::filesystem::equivalent (pathOf (input), pathOf (output), error);
     if (same)
-        throw usageError ("the output " + pathOf (output) + " is the input; choose another file");
+        throw usageError ("the output " + pathOf (output) + " is " + what + "; choose another file");
 }
 
 OutputFile::OutputFile (const juce::File& target, juce::AudioFormat& format, double sampleRate, int channels, int bits)

@@ -17,7 +17,8 @@ juce::AudioFormat& outputFormatFor (juce::AudioFormatManager& formats, const juc
 int outputBitDepth (juce::AudioFormat& format, int requestedBits, const juce::AudioFormatReader& input);
 void checkBitDepth (juce::AudioFormat& format, int requestedBits);
 
-void checkNotSameFile (const juce::File& input, const juce::File& output);
+// `what` names the input in the message: "the input", "the MIDI file".
+void checkNotSameFile (const juce::File& input, const juce::File& output, const std::string& what);
 
 class OutputFile
 {

@@ -52,7 +52,9 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
 
     auto& format = outputFormatFor (formats, outputFile);
     checkBitDepth (format, options.bits);
-    checkNotSameFile (inputFile, outputFile);
+    checkNotSameFile (inputFile, outputFile, "the input");
+    if (options.midiFile)
+        checkNotSameFile (fileArgument (*options.midiFile), outputFile, "the MIDI file");
 
     const auto input = openInput (formats, inputFile);
     checkSampleRate (input->sampleRate);
