@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -261,5 +264,35 @@ TEST_F (RenderFixture, RendererAndLv2HostGiveTheSameSamples)
         const auto viaLv2 = readOutput (folder.path ("lv2.wav"));
         ASSERT_EQ (viaLv2.frames(), viaRenderer.frames());
         expectSameSamples (viaLv2, viaRenderer, viaRenderer.frames());
+    }
+}
+
+// A render stopped from outside (Ctrl-C, a kill) must not leave its
+// temporary file beside the target.
+TEST_F (RenderFixture, InterruptedRenderLeavesNoFile)
+{
+    writeInput (folder.path ("long.wav"), phraseAudio (1, 44100.0, 20.0));
+    const auto before = folder.fileNames();
+
+    for (const int signalNumber : { SIGINT, SIGTERM })
+    {
+        SCOPED_TRACE (signalNumber);
+        const std::string in = folder.path ("long.wav"), out = folder.path ("out.wav");
+        const pid_t child = fork();
+        ASSERT_GE (child, 0);
+        if (child == 0)
+        {
+            execl (QUINTALOOM_RENDER, QUINTALOOM_RENDER, "--quiet", "--block-size", "1", in.c_str(), out.c_str(), (char*) nullptr);
+            _exit (127);
+        }
+        // Waits until the temporary file is there, so the signal lands mid-render.
+        for (int tries = 0; tries < 2000 && folder.fileNames().size() == before.size(); ++tries)
+            usleep (1000);
+        ASSERT_EQ (folder.fileNames().size(), before.size() + 1) << "the render never started";
+        kill (child, signalNumber);
+        int status = 0;
+        waitpid (child, &status, 0);
+        EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber) << status;
+        EXPECT_EQ (folder.fileNames(), before);
     }
 }

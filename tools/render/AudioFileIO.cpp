@@ -3,7 +3,10 @@
 #include "CheckedFileStream.h"
 #include "ToolError.h"
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 namespace
 {
@@ -25,6 +28,37 @@ std::string depthList (juce::AudioFormat& format)
         if (depth >= 16)
             depths.add (juce::String (depth));
     return depths.joinIntoString (", ").toStdString();
+}
+
+// An interrupted render (Ctrl-C, a kill) unwinds nothing, so the handler
+// removes the temporary file itself; the path is copied where the handler
+// can read it without allocating.
+char temporaryPath[4096] = {};
+constexpr int interruptions[] = { SIGINT, SIGTERM, SIGHUP };
+
+extern "C" void removeTemporaryAndStop (int signalNumber)
+{
+    if (temporaryPath[0] != '\0')
+        unlink (temporaryPath);
+    std::signal (signalNumber, SIG_DFL);
+    std::raise (signalNumber);
+}
+
+void removeOnInterruption (const juce::File& file)
+{
+    const std::string path = pathOf (file);
+    if (path.size() >= sizeof (temporaryPath))
+        return;
+    std::memcpy (temporaryPath, path.c_str(), path.size() + 1);
+    for (const int signalNumber : interruptions)
+        std::signal (signalNumber, removeTemporaryAndStop);
+}
+
+void stopRemovingOnInterruption()
+{
+    for (const int signalNumber : interruptions)
+        std::signal (signalNumber, SIG_DFL);
+    temporaryPath[0] = '\0';
 }
 } // namespace
 
@@ -76,15 +110,29 @@ void checkNotSameFile (const juce::File& input, const juce::File& output, const 
 OutputFile::OutputFile (const juce::File& target, juce::AudioFormat& format, double sampleRate, int channels, int bits)
     : target (target), temporary (target)
 {
-    auto stream = std::make_unique<CheckedFileStream> (temporary.getFile(), intact);
-    if (! stream->openedOk())
-        throw ioError ("cannot write " + pathOf (target) + ": " + stream->getStatus().getErrorMessage().toStdString());
+    removeOnInterruption (temporary.getFile());
+    try
+    {
+        auto stream = std::make_unique<CheckedFileStream> (temporary.getFile(), intact);
+        if (! stream->openedOk())
+            throw ioError ("cannot write " + pathOf (target) + ": " + stream->getStatus().getErrorMessage().toStdString());
 
-    audioWriter.reset (format.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, bits, {}, 0));
-    if (audioWriter == nullptr)
-        throw ioError ("cannot write " + pathOf (target) + " as " + format.getFormatName().toStdString() + " at "
-                       + std::to_string ((int) sampleRate) + " Hz with " + std::to_string (bits) + " bits");
-    stream.release();
+        audioWriter.reset (format.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, bits, {}, 0));
+        if (audioWriter == nullptr)
+            throw ioError ("cannot write " + pathOf (target) + " as " + format.getFormatName().toStdString() + " at "
+                           + std::to_string ((int) sampleRate) + " Hz with " + std::to_string (bits) + " bits");
+        stream.release();
+    }
+    catch (...)
+    {
+        stopRemovingOnInterruption();
+        throw;
+    }
+}
+
+OutputFile::~OutputFile()
+{
+    stopRemovingOnInterruption();
 }
 
 void OutputFile::commit()

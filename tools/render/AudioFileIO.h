@@ -24,6 +24,9 @@ class OutputFile
 {
 public:
     OutputFile (const juce::File& target, juce::AudioFormat& format, double sampleRate, int channels, int bits);
+    ~OutputFile();
+    OutputFile (const OutputFile&) = delete;
+    OutputFile& operator= (const OutputFile&) = delete;
 
     juce::AudioFormatWriter& writer() { return *audioWriter; }
 
