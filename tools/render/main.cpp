@@ -108,4 +108,11 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "quintaloom-render: %s\n", error.what());
         return error.exitCode;
     }
+    // Anything else (running out of memory on a huge file, say) still ends
+    // with one line and the temporary output removed by unwinding.
+    catch (const std::exception& error)
+    {
+        std::fprintf (stderr, "quintaloom-render: %s\n", error.what());
+        return 1;
+    }
 }
