@@ -8,6 +8,7 @@ set(HOSTING_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_executable(processor_tests
     ${HOSTING_DIR}/ProcessorTest.cpp
     ${HOSTING_DIR}/ProcessorAllocationTest.cpp
+    ${HOSTING_DIR}/KeyboardTimingTest.cpp
     ${HOSTING_DIR}/JuceTestMain.cpp)
 target_include_directories(processor_tests PRIVATE $<TARGET_PROPERTY:Quintaloom,INCLUDE_DIRECTORIES>)
 target_compile_definitions(processor_tests PRIVATE $<TARGET_PROPERTY:Quintaloom,COMPILE_DEFINITIONS>)
