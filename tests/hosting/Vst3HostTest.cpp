@@ -22,6 +22,8 @@ struct Vst3Fixture : ::testing::Test
         description = new juce::PluginDescription (*found[0]);
     }
 
+    void SetUp() override { ASSERT_NE (description, nullptr) << "the VST3 bundle did not load"; }
+
     static void TearDownTestSuite()
     {
         delete description;
