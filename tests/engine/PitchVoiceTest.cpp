@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace voicetest;
 
 namespace
@@ -109,6 +111,35 @@ TEST (StartUpAlignment, AnEmptyCallAlignsAndDropsItsHopCompletely)
     EXPECT_EQ (voice.outputFill, 0);
     EXPECT_EQ (voice.inputFill, voice.hopThreshold - voice.outputHop);
     EXPECT_EQ (voice.spliceOffset, 1);
+}
+
+// In "Keyboard-Force Mode" a fifth below and more, the aligning hop is long
+// enough to run the detector, which can shorten the hop below the output the
+// alignment meant to discard (here the silent pre-fill reads as A sharp and
+// the shift jumps up): the drop stops at what is queued.
+TEST (StartUpAlignment, ADetectorRunThatShortensTheAligningHopDropsOnlyWhatIsQueued)
+{
+    PitchVoice voice;
+    voice.ratioMode = KeyboardForce;
+    voice.semitones = -10;
+    voice.keyboardValue = 0.0;
+    voice.prepare (44100.0);
+    const int plannedDrop = voice.outputHop - 1;
+
+    const auto input = sine (196.0, 44100.0, 4001);
+    std::vector<double> output (input.size(), 1.0);
+    voice.process (input.data(), output.data(), 1);
+    ASSERT_LT (voice.outputHop, plannedDrop);
+    EXPECT_EQ (voice.outputFill, 0);
+    EXPECT_EQ (output[0], 0.0);
+
+    for (size_t start = 1; start < input.size(); start += 400)
+    {
+        voice.process (input.data() + start, output.data() + start, 400);
+        ASSERT_GE (voice.outputFill, 0);
+    }
+    for (const double y : output)
+        ASSERT_TRUE (std::isfinite (y));
 }
 
 // The aligning hop splices from the pre-filled region: earlier input after a
