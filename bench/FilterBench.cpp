@@ -1,3 +1,4 @@
+#include "TestSignals.h"
 #include "filters/BandLimitLowPass.h"
 
 #include <benchmark/benchmark.h>
@@ -16,9 +17,7 @@ void bandLimitFilterInPlace (benchmark::State& state)
     const auto count = static_cast<int32_t> (state.range (0));
     BandLimitLowPass filter;
     filter.configure (sampleRate, 0.25 * sampleRate);
-    std::vector<double> samples (static_cast<size_t> (count));
-    for (int32_t i = 0; i < count; ++i)
-        samples[static_cast<size_t> (i)] = std::sin (0.1 * i);
+    std::vector<double> samples = testsignals::sine (0.1 * sampleRate / (2.0 * testsignals::pi), sampleRate, count, 1.0);
 
     for (auto _ : state)
     {

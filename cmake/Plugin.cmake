@@ -27,9 +27,11 @@ juce_add_plugin(Quintaloom
     LV2URI "${QUINTALOOM_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-target_sources(Quintaloom PRIVATE
-    src/processor/VizaViziAudioProcessor.cpp
-    src/editor/VizaViziAudioProcessorEditor.cpp)
+file(GLOB QUINTALOOM_PLUGIN_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/src/widgets/*.cpp
+    ${CMAKE_SOURCE_DIR}/src/processor/*.cpp
+    ${CMAKE_SOURCE_DIR}/src/editor/*.cpp)
+target_sources(Quintaloom PRIVATE ${QUINTALOOM_PLUGIN_SOURCES})
 
 target_compile_definitions(Quintaloom
     PUBLIC

@@ -1,5 +1,6 @@
 #include "VizaViziAudioProcessorEditor.h"
 
+#include "../processor/EditorFactory.h"
 #include "../processor/VizaViziAudioProcessor.h"
 
 VizaViziAudioProcessorEditor::VizaViziAudioProcessorEditor (VizaViziAudioProcessor& processor)
@@ -21,4 +22,9 @@ void VizaViziAudioProcessorEditor::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white);
     g.setFont (24.0f);
     g.drawText ("Quintaloom", getLocalBounds(), juce::Justification::centred);
+}
+
+juce::AudioProcessorEditor* createEditorWindow (VizaViziAudioProcessor& processor)
+{
+    return new VizaViziAudioProcessorEditor (processor);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../processor/ChoiceLists.h"
-#include "../processor/ParameterModel.h"
+#include "../parameters/ChoiceLists.h"
+#include "../parameters/ParameterModel.h"
 #include "PitchVoice.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "VizaViziAudioProcessor.h"
 
-#include "../editor/VizaViziAudioProcessorEditor.h"
-#include "MidiKeyboard.h"
+#include "../engine/MidiKeyboard.h"
+#include "EditorFactory.h"
 
 #include <cmath>
 
@@ -105,7 +105,7 @@ void VizaViziAudioProcessor::applyMidi (const juce::MidiBuffer& midiMessages)
 
 juce::AudioProcessorEditor* VizaViziAudioProcessor::createEditor()
 {
-    return new VizaViziAudioProcessorEditor (*this);
+    return createEditorWindow (*this);
 }
 
 void VizaViziAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../editor/pcontroller.h"
-#include "../editor/pkComponent.h"
+#include "../widgets/pcontroller.h"
+#include "../widgets/pkComponent.h"
 #include "../engine/PitchEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

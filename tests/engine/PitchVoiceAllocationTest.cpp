@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../CountingAllocator.h"
+#include "CountingAllocator.h"
 
 using namespace voicetest;
 using countingallocator::allocationsDuring;

@@ -2,8 +2,8 @@
 
 #include "RenderOptions.h"
 
-#include "processor/ChoiceLists.h"
-#include "processor/ParameterModel.h"
+#include "parameters/ChoiceLists.h"
+#include "parameters/ParameterModel.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "ParameterModel.h"
 
-#include "../editor/pkControl.h"
+#include "pkControl.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "MidiKeyboard.h"
 
-#include "../engine/PitchEngine.h"
+#include "PitchEngine.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../CountingAllocator.h"
+#include "CountingAllocator.h"
 
 #include <cmath>
 

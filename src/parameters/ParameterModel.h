@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../engine/ReinitLevel.h"
+#include "ReinitLevel.h"
 #include "PluginParameter.h"
 
 #include <atomic>

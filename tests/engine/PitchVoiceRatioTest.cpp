@@ -1,5 +1,5 @@
 #include "VoiceTestSignals.h"
-#include "engine/RatioModes.h"
+#include "engine/RatioTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pkControl.h"
+#include "../parameters/pkControl.h"
 
 namespace juce
 {

@@ -1,5 +1,5 @@
 #include "engine/PitchEngine.h"
-#include "processor/MidiKeyboard.h"
+#include "engine/MidiKeyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PitchVoice.h"
 
-#include "RatioModes.h"
+#include "RatioTables.h"
 
 #include <algorithm>
 

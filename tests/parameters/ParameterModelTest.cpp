@@ -1,4 +1,4 @@
-#include "editor/pkControl.h"
+#include "parameters/pkControl.h"
 #include "engine/PitchEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../processor/ChoiceLists.h"
+#include "../parameters/ChoiceLists.h"
 #include "pkComponent.h"
 
 class PitchEngine;

@@ -1,5 +1,5 @@
 #include "VoiceTestSignals.h"
-#include "engine/PitchDetector.h"
+#include "engine/MinimumInterpolation.h"
 #include "engine/SquaredDifferences.h"
 
 #include <gtest/gtest.h>
