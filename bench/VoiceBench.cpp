@@ -43,7 +43,7 @@ void voiceProcess (benchmark::State& state)
     std::vector<double> output (static_cast<size_t> (count));
 
     PitchVoice voice;
-    voice.ratioMode = Harmony;
+    voice.ratioMode = RatioMode::Harmony;
     voice.harmonyRow = 1;
     voice.keyOffset = 12;
     voice.semitones = 0;

@@ -3,28 +3,13 @@
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
-
-int semitonesForChoice (int pitch)
-{
-    if (pitch < 6)
-        return 0;
-    return pitch <= 18 ? pitch - 6 : 18 - pitch;
-}
 } // namespace
 
 void PitchEngine::setup (double sampleRate, pcontroller* controller, const ChoiceLists& lists)
 {
     guiController = controller;
 
-    clearParameters();
-    appendParameter (0.0, 1.0, 0.5, Continuous, "Blend", 0);
-    appendParameter (-1.0, 1.0, 0.0, Continuous, "Detune", 0);
-    appendParameter (0.0, lists.size (0) - 1, 1.0, Choice, "Pitch", 0);
-    appendParameter (0.0, lists.size (1) - 1, 0.0, Choice, "Key", 1);
-    appendParameter (0.0, lists.size (2) - 1, 1.0, Choice, "Transient Mode", 2);
-    appendParameter (0.0, lists.size (3) - 1, 0.0, Choice, "MonoStereo", 3);
-    appendParameter (0.0, lists.size (4) - 1, 0.0, Choice, "Detect Mode", 4);
-    appendParameter (0.0, lists.size (5) - 1, 0.0, Choice, "Function Mode", 5);
+    appendParameterTable (lists);
 
     voices[0].prepare (sampleRate);
     voices[1].prepare (sampleRate);
@@ -42,44 +27,44 @@ void PitchEngine::applyParameters()
 {
     const bool stereo = parameters[MonoStereoIndex]->choiceIndex.load (relaxed) == 1;
     if (stereo && activeVoiceCount != 2)
-        reinitLevel.store (Full);
+        reinitLevel.store (ReinitLevel::Full);
     activeVoiceCount = stereo ? 2 : 1;
 
-    const int level = reinitLevel.load();
+    const ReinitLevel level = reinitLevel.load();
     for (int i = 0; i < activeVoiceCount; ++i)
         applyToVoice (voices[i], level);
 
-    reinitLevel.store (Full);
+    reinitLevel.store (ReinitLevel::Full);
 }
 
-void PitchEngine::applyToVoice (PitchVoice& voice, int level)
+void PitchEngine::applyToVoice (PitchVoice& voice, ReinitLevel level)
 {
     const int function = parameters[FunctionModeIndex]->choiceIndex.load (relaxed);
     const int pitch = parameters[PitchIndex]->choiceIndex.load (relaxed);
 
     if (function == 1 || function == 2)
     {
-        voice.ratioMode = function == 1 ? KeyboardModu : KeyboardForce;
+        voice.ratioMode = function == 1 ? RatioMode::KeyboardModu : RatioMode::KeyboardForce;
         voice.harmonyRow = -1;
-        voice.semitones = semitonesForChoice (pitch);
+        voice.semitones = pitchchoice::semitonesFor (pitch);
     }
-    else if (pitch < 6)
+    else if (pitchchoice::isHarmony (pitch))
     {
-        voice.ratioMode = Harmony;
+        voice.ratioMode = RatioMode::Harmony;
         voice.harmonyRow = pitch;
         voice.semitones = 0;
         voice.keyOffset = 12 - parameters[KeyIndex]->choiceIndex.load (relaxed);
     }
     else
     {
-        voice.ratioMode = Fixed;
+        voice.ratioMode = RatioMode::Fixed;
         voice.harmonyRow = -1;
-        voice.semitones = semitonesForChoice (pitch);
+        voice.semitones = pitchchoice::semitonesFor (pitch);
     }
 
     voice.detune = parameters[DetuneIndex]->plain.load (relaxed);
 
-    if (level == Full)
+    if (level == ReinitLevel::Full)
         voice.prepare (voices[0].sampleRate);
     else
         voice.retune();

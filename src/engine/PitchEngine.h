@@ -2,6 +2,7 @@
 
 #include "../parameters/ChoiceLists.h"
 #include "../parameters/ParameterModel.h"
+#include "../parameters/ParameterTable.h"
 #include "PitchVoice.h"
 
 #include <atomic>
@@ -9,19 +10,6 @@
 
 class pcontroller;
 class pkView;
-
-// Parameter indices, the same in the setter, the editor and the state blob.
-enum ParameterIndex : int
-{
-    BlendIndex = 0,
-    DetuneIndex,
-    PitchIndex,
-    KeyIndex,
-    TransientModeIndex,
-    MonoStereoIndex,
-    DetectModeIndex,
-    FunctionModeIndex
-};
 
 // The signal-processing core: applies parameter changes to the two voices,
 // routes one voice or two, and mixes the shifted signal with the dry input.
@@ -46,7 +34,7 @@ public:
     pkView* tunerView = nullptr;
 
 private:
-    void applyToVoice (PitchVoice& voice, int level);
+    void applyToVoice (PitchVoice& voice, ReinitLevel level);
     void mixMono (const double* const* inputs, int numSamples, double* const* outputs) const;
     void mixStereo (const double* const* inputs, int numSamples, double* const* outputs) const;
 };

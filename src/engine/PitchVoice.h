@@ -60,7 +60,7 @@ public:
 
     double sampleRate = 0.0;
     double ratio = 1.0;
-    int ratioMode = Fixed;
+    RatioMode ratioMode = RatioMode::Fixed;
     int harmonyRow = -1;
     int keyOffset = 0;
     int semitones = -1;

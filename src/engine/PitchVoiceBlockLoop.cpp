@@ -65,7 +65,7 @@ void PitchVoice::prepare (double newSampleRate)
 
 void PitchVoice::retune()
 {
-    if (ratioMode == Fixed)
+    if (ratioMode == RatioMode::Fixed)
     {
         ratio = fixedRatio (semitones);
         applyDetune();

@@ -44,13 +44,13 @@ void PitchVoice::updateRatio (int note)
 {
     switch (ratioMode)
     {
-        case Harmony:
+        case RatioMode::Harmony:
             ratio = harmonyRatio (harmonyRow, keyOffset, note);
             break;
-        case KeyboardModu:
+        case RatioMode::KeyboardModu:
             ratio = keyboardModuRatio (semitones, keyboardValue);
             break;
-        case KeyboardForce:
+        case RatioMode::KeyboardForce:
             ratio = keyboardForceRatio (semitones, keyboardValue, note);
             break;
         default:

@@ -1,7 +1,7 @@
 #pragma once
 
 // Where a voice takes its pitch ratio from.
-enum RatioMode : int
+enum class RatioMode : int
 {
     Fixed = 0,
     Harmony = 1,

@@ -1,5 +1,6 @@
 #include "ParameterModel.h"
 
+#include "ParameterTable.h"
 #include "pkControl.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void storeContinuous (PluginParameter& p, double v)
 } // namespace
 
 int ParameterModel::appendParameter (double minimum, double maximum, double defaultValue,
-                                     int kind, const char* name, int64_t choiceList)
+                                     ParameterKind kind, const char* name, int64_t choiceList)
 {
     auto p = std::make_unique<PluginParameter>();
     p->kind = kind;
@@ -39,7 +40,7 @@ int ParameterModel::appendParameter (double minimum, double maximum, double defa
     p->range = maximum - minimum;
     p->plain.store (defaultValue, relaxed);
     p->normalised.store (normalisedFor (*p, defaultValue), relaxed);
-    p->choiceIndex.store (kind == Choice ? (int) defaultValue : 0, relaxed);
+    p->choiceIndex.store (kind == ParameterKind::Choice ? (int) defaultValue : 0, relaxed);
     p->name = name;
     parameters.push_back (std::move (p));
     return (int) parameters.size() - 1;
@@ -48,6 +49,17 @@ int ParameterModel::appendParameter (double minimum, double maximum, double defa
 void ParameterModel::clearParameters()
 {
     parameters.clear();
+}
+
+void ParameterModel::appendParameterTable (const ChoiceLists& lists)
+{
+    clearParameters();
+    for (const auto& spec : parameterTable)
+    {
+        const bool choice = spec.kind == ParameterKind::Choice;
+        const double maximum = choice ? lists.size (spec.choiceList) - 1 : spec.maximum;
+        appendParameter (spec.minimum, maximum, spec.defaultValue, spec.kind, spec.name, spec.choiceList);
+    }
 }
 
 void ParameterModel::setParameterValue (int index, float value)
@@ -61,7 +73,7 @@ void ParameterModel::setParameterValue (int index, float value)
             openWebPage();
         if (index == FullReinitId)
         {
-            reinitLevel.store (Full);
+            reinitLevel.store (ReinitLevel::Full);
             reinitRequested.store (true);
         }
         controlsDirty.store (true);
@@ -72,7 +84,7 @@ void ParameterModel::setParameterValue (int index, float value)
     const double v = value;
 
     // The unchanged-value test compares the caller's value before clamping.
-    if (p.kind == Choice)
+    if (p.kind == ParameterKind::Choice)
     {
         if (v == p.plain.load (relaxed))
             return;
@@ -92,9 +104,11 @@ void ParameterModel::setParameterValue (int index, float value)
 // audio thread never sees a request without the level it announces.
 void ParameterModel::raiseFlagsFor (int index)
 {
-    if (index >= 2)
-        reinitLevel.store (Retune);
-    if (index >= 1)
+    // Parameters appended beyond the table reach as far as the last ones in it.
+    const ChangeReach reach = index < parameterCount ? parameterTable[(size_t) index].reach : ChangeReach::Retune;
+    if (reach == ChangeReach::Retune)
+        reinitLevel.store (ReinitLevel::Retune);
+    if (reach != ChangeReach::Mix)
         reinitRequested.store (true);
     controlsDirty.store (true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReinitLevel.h"
+#include "ChoiceLists.h"
 #include "PluginParameter.h"
 
 #include <atomic>
@@ -24,8 +25,11 @@ class ParameterModel
 {
 public:
     int appendParameter (double minimum, double maximum, double defaultValue,
-                         int kind, const char* name, int64_t choiceList);
+                         ParameterKind kind, const char* name, int64_t choiceList);
     void clearParameters();
+    // Clears the list and appends the eight parameters in index order; a
+    // choice's maximum is its list's last index.
+    void appendParameterTable (const ChoiceLists& lists);
     void setParameterValue (int index, float value);
     void refreshControls();
 
@@ -38,7 +42,7 @@ public:
     std::vector<std::unique_ptr<PluginParameter>> parameters;
     std::atomic<bool> controlsDirty { false };
     std::atomic<bool> reinitRequested { false };
-    std::atomic<int> reinitLevel { Initial };
+    std::atomic<ReinitLevel> reinitLevel { ReinitLevel::Initial };
 
 private:
     void raiseFlagsFor (int index);

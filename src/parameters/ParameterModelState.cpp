@@ -64,7 +64,7 @@ void ParameterModel::readState (const char* text, int length)
             const double plain = normalised * p.range + p.minimum;
             p.normalised.store (normalised);
             p.plain.store (plain);
-            if (p.kind == Choice)
+            if (p.kind == ParameterKind::Choice)
                 p.choiceIndex.store ((int) (plain + 0.5));
         }
 

@@ -6,7 +6,7 @@
 
 class pkControl;
 
-enum ParameterKind : int
+enum class ParameterKind : int
 {
     Continuous = 1,
     Choice = 2
@@ -16,7 +16,7 @@ enum ParameterKind : int
 // thread and read by the audio thread, so each is an atomic single word.
 struct PluginParameter
 {
-    int kind = Continuous;
+    ParameterKind kind = ParameterKind::Continuous;
     int64_t choiceList = 0;
     double minimum = 0.0;
     double range = 0.0;

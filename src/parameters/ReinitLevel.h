@@ -1,7 +1,7 @@
 #pragma once
 
 // How deeply the next parameter application re-initialises the voices.
-enum ReinitLevel : int
+enum class ReinitLevel : int
 {
     Initial = 0,
     Retune = 1,

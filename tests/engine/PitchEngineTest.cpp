@@ -167,7 +167,7 @@ TEST_F (PitchEngineFixture, ChangesReachTheVoicesAtTheRightDepth)
         {
             EXPECT_EQ (voice.inputFill, fill);
         }
-        EXPECT_EQ (fresh.reinitLevel, Full);
+        EXPECT_EQ (fresh.reinitLevel.load(), ReinitLevel::Full);
     }
 }
 
@@ -194,13 +194,14 @@ TEST_F (PitchEngineFixture, PitchChoicesMapToModesAndIntervals)
     struct Case
     {
         int function, pitch;
-        int mode, row, semitones;
+        RatioMode mode;
+        int row, semitones;
     };
     const Case cases[] = {
-        { 0, 0, Harmony, 0, 0 },   { 0, 5, Harmony, 5, 0 },   { 0, 6, Fixed, -1, 0 },
-        { 0, 7, Fixed, -1, 1 },    { 0, 18, Fixed, -1, 12 },  { 0, 19, Fixed, -1, -1 },
-        { 0, 30, Fixed, -1, -12 }, { 1, 3, KeyboardModu, -1, 0 }, { 1, 18, KeyboardModu, -1, 12 },
-        { 2, 30, KeyboardForce, -1, -12 }, { 2, 6, KeyboardForce, -1, 0 },
+        { 0, 0, RatioMode::Harmony, 0, 0 },   { 0, 5, RatioMode::Harmony, 5, 0 },   { 0, 6, RatioMode::Fixed, -1, 0 },
+        { 0, 7, RatioMode::Fixed, -1, 1 },    { 0, 18, RatioMode::Fixed, -1, 12 },  { 0, 19, RatioMode::Fixed, -1, -1 },
+        { 0, 30, RatioMode::Fixed, -1, -12 }, { 1, 3, RatioMode::KeyboardModu, -1, 0 }, { 1, 18, RatioMode::KeyboardModu, -1, 12 },
+        { 2, 30, RatioMode::KeyboardForce, -1, -12 }, { 2, 6, RatioMode::KeyboardForce, -1, 0 },
     };
     for (const auto& c : cases)
     {
@@ -213,7 +214,7 @@ TEST_F (PitchEngineFixture, PitchChoicesMapToModesAndIntervals)
         EXPECT_EQ (voice.ratioMode, c.mode);
         EXPECT_EQ (voice.harmonyRow, c.row);
         EXPECT_EQ (voice.semitones, c.semitones);
-        if (c.mode == Harmony)
+        if (c.mode == RatioMode::Harmony)
         {
             EXPECT_EQ (voice.keyOffset, 5);
         }

@@ -120,7 +120,7 @@ TEST (StartUpAlignment, AnEmptyCallAlignsAndDropsItsHopCompletely)
 TEST (StartUpAlignment, ADetectorRunThatShortensTheAligningHopDropsOnlyWhatIsQueued)
 {
     PitchVoice voice;
-    voice.ratioMode = KeyboardForce;
+    voice.ratioMode = RatioMode::KeyboardForce;
     voice.semitones = -10;
     voice.keyboardValue = 0.0;
     voice.prepare (44100.0);

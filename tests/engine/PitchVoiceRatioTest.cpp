@@ -160,7 +160,7 @@ TEST (HarmonyInterval, RetuneUsesNoteZero)
 
 struct KeyboardCase
 {
-    int mode;
+    RatioMode mode;
     int semitones;
     double keyboardValue;
     int note;
@@ -185,18 +185,18 @@ TEST_P (KeyboardInterval, FollowsTheKeyboardValue)
 }
 
 INSTANTIATE_TEST_SUITE_P (Examples, KeyboardInterval,
-                          testing::Values (KeyboardCase { KeyboardForce, 0, 0.0, noteA, 3.0 },
-                                           KeyboardCase { KeyboardForce, 0, 0.0, noteG, -7.0 },
-                                           KeyboardCase { KeyboardForce, 0, 0.0, 11, 4.0 },
-                                           KeyboardCase { KeyboardForce, 0, 0.0, noteC, 0.0 },
-                                           KeyboardCase { KeyboardForce, 0, 11.0, noteA, 14.0 },
-                                           KeyboardCase { KeyboardForce, 0, 11.0, noteB, 12.0 },
-                                           KeyboardCase { KeyboardForce, 0, 0.5, noteC, 0.5 },
-                                           KeyboardCase { KeyboardForce, -12, 0.0, noteC, 0.0 },
-                                           KeyboardCase { KeyboardModu, 12, 7.0, noteA, 7.0 },
-                                           KeyboardCase { KeyboardModu, -12, -5.0, noteA, -5.0 },
-                                           KeyboardCase { KeyboardModu, 2, 3.0, noteA, 5.0 },
-                                           KeyboardCase { KeyboardModu, 12, 2.0, noteA, 14.0 }));
+                          testing::Values (KeyboardCase { RatioMode::KeyboardForce, 0, 0.0, noteA, 3.0 },
+                                           KeyboardCase { RatioMode::KeyboardForce, 0, 0.0, noteG, -7.0 },
+                                           KeyboardCase { RatioMode::KeyboardForce, 0, 0.0, 11, 4.0 },
+                                           KeyboardCase { RatioMode::KeyboardForce, 0, 0.0, noteC, 0.0 },
+                                           KeyboardCase { RatioMode::KeyboardForce, 0, 11.0, noteA, 14.0 },
+                                           KeyboardCase { RatioMode::KeyboardForce, 0, 11.0, noteB, 12.0 },
+                                           KeyboardCase { RatioMode::KeyboardForce, 0, 0.5, noteC, 0.5 },
+                                           KeyboardCase { RatioMode::KeyboardForce, -12, 0.0, noteC, 0.0 },
+                                           KeyboardCase { RatioMode::KeyboardModu, 12, 7.0, noteA, 7.0 },
+                                           KeyboardCase { RatioMode::KeyboardModu, -12, -5.0, noteA, -5.0 },
+                                           KeyboardCase { RatioMode::KeyboardModu, 2, 3.0, noteA, 5.0 },
+                                           KeyboardCase { RatioMode::KeyboardModu, 12, 2.0, noteA, 14.0 }));
 } // namespace
 
 namespace

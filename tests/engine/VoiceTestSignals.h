@@ -45,7 +45,7 @@ inline double zeroCrossingFrequency (const std::vector<double>& samples, size_t 
 
 inline void prepareFixed (PitchVoice& voice, double sampleRate, int semitones, bool transientMode)
 {
-    voice.ratioMode = Fixed;
+    voice.ratioMode = RatioMode::Fixed;
     voice.semitones = semitones;
     voice.prepare (sampleRate);
     voice.transientMode = transientMode;
@@ -54,7 +54,7 @@ inline void prepareFixed (PitchVoice& voice, double sampleRate, int semitones, b
 // "3rd Harmony +3/+4", key index 0 "C  / Am".
 inline void prepareHarmony (PitchVoice& voice, double sampleRate, int row = 1, int keyIndex = 0, double detune = 0.0)
 {
-    voice.ratioMode = Harmony;
+    voice.ratioMode = RatioMode::Harmony;
     voice.harmonyRow = row;
     voice.keyOffset = 12 - keyIndex;
     voice.semitones = 0;

@@ -13,7 +13,7 @@ struct ParameterModelFixture : ::testing::Test
     {
         engine.controlsDirty = false;
         engine.reinitRequested = false;
-        engine.reinitLevel = Full;
+        engine.reinitLevel = ReinitLevel::Full;
     }
 
     ChoiceLists lists;
@@ -24,7 +24,7 @@ struct Defaults
 {
     int index;
     const char* name;
-    int kind;
+    ParameterKind kind;
     double plain;
     double normalised;
     int choiceIndex;
@@ -32,14 +32,14 @@ struct Defaults
 };
 
 const Defaults defaults[] = {
-    { 0, "Blend", Continuous, 0.5, 0.5, 0, nullptr },
-    { 1, "Detune", Continuous, 0.0, 0.5, 0, nullptr },
-    { 2, "Pitch", Choice, 1.0, 1.0 / 30.0, 1, "3rd Harmony +3/+4" },
-    { 3, "Key", Choice, 0.0, 0.0, 0, "C  / Am" },
-    { 4, "Transient Mode", Choice, 1.0, 1.0, 1, "Transient Fix On" },
-    { 5, "MonoStereo", Choice, 0.0, 0.0, 0, "Mono" },
-    { 6, "Detect Mode", Choice, 0.0, 0.0, 0, "Tuner Display" },
-    { 7, "Function Mode", Choice, 0.0, 0.0, 0, "Normal Mode" },
+    { 0, "Blend", ParameterKind::Continuous, 0.5, 0.5, 0, nullptr },
+    { 1, "Detune", ParameterKind::Continuous, 0.0, 0.5, 0, nullptr },
+    { 2, "Pitch", ParameterKind::Choice, 1.0, 1.0 / 30.0, 1, "3rd Harmony +3/+4" },
+    { 3, "Key", ParameterKind::Choice, 0.0, 0.0, 0, "C  / Am" },
+    { 4, "Transient Mode", ParameterKind::Choice, 1.0, 1.0, 1, "Transient Fix On" },
+    { 5, "MonoStereo", ParameterKind::Choice, 0.0, 0.0, 0, "Mono" },
+    { 6, "Detect Mode", ParameterKind::Choice, 0.0, 0.0, 0, "Tuner Display" },
+    { 7, "Function Mode", ParameterKind::Choice, 0.0, 0.0, 0, "Normal Mode" },
 };
 } // namespace
 
@@ -76,7 +76,7 @@ TEST_F (ParameterModelFixture, FreshInstanceHoldsTheDefaults)
             EXPECT_EQ (lists.text ((int) p.choiceList, p.choiceIndex), d.choiceText);
         }
     }
-    EXPECT_EQ (engine.reinitLevel, Full);
+    EXPECT_EQ (engine.reinitLevel.load(), ReinitLevel::Full);
     EXPECT_FALSE (engine.reinitRequested);
 }
 
@@ -118,22 +118,22 @@ TEST_F (ParameterModelFixture, FlagsByIndex)
         float value;
         bool dirty;
         bool requested;
-        int level;
+        ReinitLevel level;
     };
     const Case cases[] = {
-        { 0, 0.7f, true, false, Full },
-        { 1, 0.25f, true, true, Full },
-        { 2, 9.0f, true, true, Retune },
-        { 3, 4.0f, true, true, Retune },
-        { 4, 0.0f, true, true, Retune },
-        { 5, 1.0f, true, true, Retune },
-        { 6, 1.0f, true, true, Retune },
-        { 7, 1.0f, true, true, Retune },
-        { -1, 1.0f, false, false, Full },
-        { 12345, 0.0f, true, false, Full },
-        { 90001, 0.99f, true, false, Full },
-        { 91001, 0.0f, true, true, Full },
-        { 8, 3.0f, true, false, Full },
+        { 0, 0.7f, true, false, ReinitLevel::Full },
+        { 1, 0.25f, true, true, ReinitLevel::Full },
+        { 2, 9.0f, true, true, ReinitLevel::Retune },
+        { 3, 4.0f, true, true, ReinitLevel::Retune },
+        { 4, 0.0f, true, true, ReinitLevel::Retune },
+        { 5, 1.0f, true, true, ReinitLevel::Retune },
+        { 6, 1.0f, true, true, ReinitLevel::Retune },
+        { 7, 1.0f, true, true, ReinitLevel::Retune },
+        { -1, 1.0f, false, false, ReinitLevel::Full },
+        { 12345, 0.0f, true, false, ReinitLevel::Full },
+        { 90001, 0.99f, true, false, ReinitLevel::Full },
+        { 91001, 0.0f, true, true, ReinitLevel::Full },
+        { 8, 3.0f, true, false, ReinitLevel::Full },
     };
     for (const auto& c : cases)
     {
@@ -142,7 +142,7 @@ TEST_F (ParameterModelFixture, FlagsByIndex)
         engine.setParameterValue (c.index, c.value);
         EXPECT_EQ (engine.controlsDirty, c.dirty);
         EXPECT_EQ (engine.reinitRequested, c.requested);
-        EXPECT_EQ (engine.reinitLevel, c.level);
+        EXPECT_EQ (engine.reinitLevel.load(), c.level);
     }
 }
 

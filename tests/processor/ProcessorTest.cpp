@@ -173,7 +173,7 @@ TEST_F (ProcessorFixture, PrepareToPlayRepreparesOnlyForANewRate)
     EXPECT_EQ (processor.engine.voices[0].sampleRate, 48000.0);
     EXPECT_EQ (processor.engine.voices[1].sampleRate, 48000.0);
     EXPECT_TRUE (processor.engine.voices[0].pendingAlignment);
-    EXPECT_EQ (processor.engine.reinitLevel, Full);
+    EXPECT_EQ (processor.engine.reinitLevel.load(), ReinitLevel::Full);
 }
 
 TEST_F (ProcessorFixture, NonFiniteInputBecomesSilence)
@@ -214,7 +214,7 @@ TEST_F (ProcessorFixture, StateRoundTripAndRestoreRequest)
     EXPECT_EQ (other.engine.parameters[PitchIndex]->choiceIndex, 13);
     EXPECT_DOUBLE_EQ (other.engine.parameters[BlendIndex]->plain, 0.25);
     EXPECT_TRUE (other.engine.reinitRequested);
-    EXPECT_EQ (other.engine.reinitLevel, Full);
+    EXPECT_EQ (other.engine.reinitLevel.load(), ReinitLevel::Full);
 
     other.setStateInformation (nullptr, 0);
     EXPECT_DOUBLE_EQ (other.engine.parameters[BlendIndex]->plain, 0.0);

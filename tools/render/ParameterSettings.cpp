@@ -82,7 +82,7 @@ float choiceValue (const PluginParameter& parameter, const ChoiceLists& lists, c
 
 std::string describeRange (const PluginParameter& parameter, const ChoiceLists& lists)
 {
-    if (parameter.kind != Choice)
+    if (parameter.kind != ParameterKind::Choice)
         return formatNumber (parameter.minimum) + " .. " + formatNumber (parameter.minimum + parameter.range)
                + ", default " + formatNumber (parameter.plain.load());
 
@@ -96,7 +96,7 @@ std::string describeRange (const PluginParameter& parameter, const ChoiceLists& 
 
 float setterValueFor (const PluginParameter& parameter, const ChoiceLists& lists, const ParameterSetting& setting)
 {
-    return parameter.kind == Choice ? choiceValue (parameter, lists, setting) : continuousValue (parameter, setting);
+    return parameter.kind == ParameterKind::Choice ? choiceValue (parameter, lists, setting) : continuousValue (parameter, setting);
 }
 
 void applySettings (ParameterModel& model, const ChoiceLists& lists, const std::vector<ParameterSetting>& settings)
