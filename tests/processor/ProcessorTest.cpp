@@ -149,13 +149,14 @@ TEST_F (ProcessorFixture, ScratchGrowsOnlyForLongerBlocks)
     EXPECT_EQ (processor.getScratchCapacity(), 1024);
 }
 
-TEST_F (ProcessorFixture, ZeroLengthBlockStillRunsTheMidiStepAndLeavesTheBuffer)
+TEST_F (ProcessorFixture, ZeroLengthBlockStillRunsTheMidiStep)
 {
     juce::AudioBuffer<float> empty (2, 0);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
     processor.processBlock (empty, midi);
-    EXPECT_EQ (midi.getNumEvents(), 1);
+    EXPECT_EQ (processor.engine.heldNoteCount, 1);
+    EXPECT_DOUBLE_EQ (processor.engine.voices[0].keyboardValue, 4.0); // E, counted from C
 }
 
 TEST_F (ProcessorFixture, PrepareToPlayRepreparesOnlyForANewRate)
