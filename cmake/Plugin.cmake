@@ -7,6 +7,9 @@ find_package(PkgConfig REQUIRED)
 # Debian's JUCE uses the system codecs but does not link them.
 pkg_check_modules(JUCE_SYSTEM_CODECS REQUIRED IMPORTED_TARGET flac vorbisenc vorbisfile vorbis ogg zlib libpng libjpeg)
 
+# The panel's art and the program that draws it.
+add_subdirectory(${CMAKE_SOURCE_DIR}/resources ${CMAKE_BINARY_DIR}/resources)
+
 set(QUINTALOOM_LV2_URI "https://www.marrowsound.com/plugins/quintaloom")
 
 juce_add_plugin(Quintaloom
@@ -50,6 +53,7 @@ target_compile_options(Quintaloom PRIVATE ${QUINTALOOM_WARNINGS})
 
 target_link_libraries(Quintaloom
     PRIVATE
+        QuintaloomPanelArt
         juce::juce_audio_utils
         juce::juce_audio_formats
     PUBLIC

@@ -3,25 +3,58 @@
 #include "../processor/EditorFactory.h"
 #include "../processor/VizaViziAudioProcessor.h"
 
+#include <cstdlib>
+
 VizaViziAudioProcessorEditor::VizaViziAudioProcessorEditor (VizaViziAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor), ownerProcessor (processor)
+    : juce::AudioProcessorEditor (processor), ownerProcessor (&processor)
 {
-    ownerProcessor.editorSlot.component = this;
+    guiController = &processor.controller;
+    processor.editorSlot.component = this;
+    guiController->buildControls();
+    startTimer (tickMilliseconds);
     setResizable (false, false);
-    setSize (ownerProcessor.controller.editorWidth, ownerProcessor.controller.editorHeight);
+    setSize (guiController->editorWidth, guiController->editorHeight);
 }
 
 VizaViziAudioProcessorEditor::~VizaViziAudioProcessorEditor()
 {
-    ownerProcessor.editorSlot.component = nullptr;
+    stopTimer();
+    guiController->removeControls();
+    ownerProcessor->editorSlot.component = nullptr;
 }
 
-void VizaViziAudioProcessorEditor::paint (juce::Graphics& g)
+void VizaViziAudioProcessorEditor::send (const juce::Component& control, float value)
 {
-    g.fillAll (juce::Colour (0xff474747));
-    g.setColour (juce::Colours::white);
-    g.setFont (24.0f);
-    g.drawText ("Quintaloom", getLocalBounds(), juce::Justification::centred);
+    // atoi: leading blanks skipped, digits read up to the first other
+    // character, 0 when there are none.
+    const int index = std::atoi (control.getComponentID().toRawUTF8());
+    guiController->engine->setParameterValue (index, value);
+}
+
+void VizaViziAudioProcessorEditor::buttonClicked (juce::Button* button)
+{
+    const bool toggles = button->getClickingTogglesState();
+    send (*button, toggles ? (button->getToggleState() ? 1.0f : 0.0f) : 1.0f);
+}
+
+void VizaViziAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
+{
+    send (*slider, (float) slider->getValue());
+}
+
+void VizaViziAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    send (*box, (float) box->getSelectedItemIndex());
+}
+
+void VizaViziAudioProcessorEditor::textEditorFocusLost (juce::TextEditor& editor)
+{
+    send (editor, (float) editor.getText().getDoubleValue());
+}
+
+void VizaViziAudioProcessorEditor::timerCallback()
+{
+    guiController->updateDisplay();
 }
 
 juce::AudioProcessorEditor* createEditorWindow (VizaViziAudioProcessor& processor)

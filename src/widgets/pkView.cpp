@@ -1,0 +1,35 @@
+#include "pkView.h"
+
+namespace
+{
+const juce::Colour viewTextGrey (0xffbebebe);
+} // namespace
+
+pkView::pkView (int x, int y, int width, int height, std::unique_ptr<juce::Image> image, const char* text)
+{
+    if (image != nullptr)
+    {
+        lookAndFeel.width = image->getWidth();
+        lookAndFeel.height = image->getHeight();
+        width = lookAndFeel.width;
+        height = lookAndFeel.height;
+    }
+    lookAndFeel.image = std::move (image);
+    button.setLookAndFeel (&lookAndFeel);
+
+    if (text != nullptr)
+    {
+        button.setButtonText (text);
+        button.setColour (juce::TextButton::textColourOffId, viewTextGrey);
+    }
+
+    button.setBounds (x, y, width, height);
+    // A view has no listener; letting clicks through keeps it from hiding
+    // the controls and the window behind it from the mouse.
+    button.setInterceptsMouseClicks (false, false);
+}
+
+void pkView::setTooltip (const char* text)
+{
+    button.setTooltip (text);
+}
