@@ -73,8 +73,8 @@ void drawPlate (juce::Graphics& g)
     drawPrint (g, "REAL-TIME PITCH SHIFTER  \xc2\xb7  DIATONIC HARMONISER", printFont (9.0f), palette::printDim,
                { 14.0f, 0.0f, 400.0f, headerHeight }, juce::Justification::centredLeft);
 
-    drawInset (g, { 10.0f, 32.0f, 580.0f, 116.0f });
-    drawInset (g, { 10.0f, 154.0f, 580.0f, 76.0f });
+    drawInset (g, { 10.0f, 32.0f, 580.0f, 114.0f });
+    drawInset (g, { 10.0f, 151.0f, 580.0f, 79.0f });
 }
 
 juce::Point<float> knobCentre (int index)
@@ -101,7 +101,7 @@ void drawKnobScale (juce::Graphics& g, int index, const char* name, const char* 
     const float endY = c.y + 31.0f;
     drawPrint (g, low, endFont, palette::printDim, { c.x - 62.0f, endY, 40.0f, 11.0f }, juce::Justification::centredRight);
     drawPrint (g, high, endFont, palette::printDim, { c.x + 22.0f, endY, 40.0f, 11.0f }, juce::Justification::centredLeft);
-    drawPrint (g, name, printFont (11.0f, true, 0.2f), palette::print, { c.x - 60.0f, c.y + 42.0f, 120.0f, 14.0f },
+    drawPrint (g, name, printFont (11.0f, true, 0.2f), palette::print, { c.x - 60.0f, c.y + 40.0f, 120.0f, 14.0f },
                juce::Justification::centred);
 }
 
@@ -186,7 +186,7 @@ void drawTunerRecess (juce::Graphics& g)
 {
     const Rectangle<float> window ((float) tuner::origin.x, (float) tuner::origin.y, (float) tuner::windowWidth,
                                    (float) tuner::stripHeight);
-    const auto outer = window.expanded (6.0f);
+    const auto outer = window.expanded (5.0f);
     g.setColour (palette::edgeDark);
     g.fillRoundedRectangle (outer, 6.0f);
     g.setColour (palette::edgeLight.withAlpha (0.6f));

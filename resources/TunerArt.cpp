@@ -34,7 +34,7 @@ void drawTicks (juce::Graphics& g)
             const bool half = t == ticksPerSemitone / 2;
             const float length = whole ? 9.0f : (half ? 6.0f : 3.5f);
             const float width = whole ? 2.0f : 1.0f;
-            g.setColour (whole ? palette::amber : palette::amberDeep.withAlpha (half ? 0.8f : 0.55f));
+            g.setColour (whole ? palette::amber : palette::amberDeep.withAlpha (half ? 0.95f : 0.75f));
             g.fillRect (juce::Rectangle<float> (x - width * 0.5f, bottom - length, width, length));
         }
     }
@@ -46,7 +46,7 @@ void drawNoteNames (juce::Graphics& g)
     for (int semitone = -1; semitone <= 13; ++semitone)
     {
         const float centre = columnOfSemitone (semitone);
-        drawPrint (g, noteNames[((semitone % 12) + 12) % 12], font, palette::amber, { centre - 30.0f, 1.0f, 60.0f, 16.0f },
+        drawPrint (g, noteNames[((semitone % 12) + 12) % 12], font, palette::amber, { centre - 30.0f, 2.0f, 60.0f, 15.0f },
                    juce::Justification::centred);
     }
 }
@@ -99,12 +99,14 @@ juce::Image drawTunerGlass()
     g.setColour (juce::Colours::black.withAlpha (0.3f));
     g.fillRect (0.0f, 1.0f, w, 1.0f);
 
-    // The centre mark: a hairline with a small pointer at each end.
+    // The centre mark: a pointer at the top edge and a hairline through the
+    // ticks, leaving the note name under it readable.
     const float x = (float) tuner::markX;
+    const float ticksTop = 18.0f;
     g.setColour (palette::mark.withAlpha (0.9f));
-    g.fillRect (x - 1.0f, 0.0f, 2.0f, h);
+    g.fillRect (x - 1.0f, ticksTop, 2.0f, h - ticksTop);
     juce::Path pointers;
-    pointers.addTriangle (x - 4.0f, 0.0f, x + 4.0f, 0.0f, x, 5.0f);
+    pointers.addTriangle (x - 3.5f, 0.0f, x + 3.5f, 0.0f, x, 3.5f);
     pointers.addTriangle (x - 4.0f, h, x + 4.0f, h, x, h - 5.0f);
     g.setColour (palette::mark);
     g.fillPath (pointers);

@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
 # Starts the Standalone app with no sound card and waits for its window.
+# With a second argument, saves a screenshot of the window there.
 set -uo pipefail
 app="$1"
+screenshot="${2:-}"
 [ -n "${DISPLAY:-}" ] || { echo "no display: run the tests under Xvfb"; exit 1; }
 log=$(mktemp)
 "$app" >"$log" 2>&1 &
 pid=$!
-found=0
+window=""
 for _ in $(seq 1 40); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Quintaloom"'; then found=1; break; fi
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Quintaloom": \("Quintaloom"/ { print $1; exit }')
+    [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.25
 done
+shot_status=0
+if [ -n "$window" ] && [ -n "$screenshot" ]; then
+    # The editor paints after the window maps.
+    sleep 1
+    mkdir -p "$(dirname "$screenshot")"
+    import -window "$window" "$screenshot" || shot_status=1
+fi
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 cat "$log"; rm -f "$log"
-[ "$found" -eq 1 ] || { echo "FAILED: no Quintaloom window appeared"; exit 1; }
-echo "window shown"
+[ -n "$window" ] || { echo "FAILED: no Quintaloom window appeared"; exit 1; }
+[ "$shot_status" -eq 0 ] || { echo "FAILED: no screenshot written to $screenshot"; exit 1; }
+echo "window shown${screenshot:+, screenshot in $screenshot}"

@@ -1,0 +1,150 @@
+#include "ControllerWindow.h"
+#include "widgets/pkButton.h"
+#include "widgets/pkKnob.h"
+#include "widgets/pkMenu.h"
+#include "widgets/pkView.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::Component& componentOf (pkControl& control)
+{
+    if (auto* knob = dynamic_cast<pkKnob*> (&control))
+        return knob->slider;
+    if (auto* menu = dynamic_cast<pkMenu*> (&control))
+        return menu->box;
+    if (auto* button = dynamic_cast<pkButton*> (&control))
+        return button->button;
+    return dynamic_cast<pkView&> (control).button;
+}
+} // namespace
+
+TEST_F (ControllerFixture, BuildsThirteenControlsFromBottomToTop)
+{
+    ASSERT_TRUE (controller.buildControls());
+    EXPECT_TRUE (controller.built);
+    EXPECT_EQ (controller.container.component, &window);
+
+    struct Row
+    {
+        int kind;
+        const char* id;
+        juce::Rectangle<int> bounds;
+    };
+    const Row rows[] = {
+        { KindView, "", { 0, 0, 600, 400 } },
+        { KindView, "", { 556, 0, 44, 24 } },
+        { KindButton, "90001", { 230, 40, 130, 35 } },
+        { KindKnob, "0", { 107, 54, 60, 60 } },
+        { KindKnob, "1", { 433, 54, 60, 60 } },
+        { KindMenu, "2", { 54, 197, 173, 20 } },
+        { KindMenu, "3", { 391, 197, 173, 20 } },
+        { KindMenu, "4", { 12, 380, 173, 20 } },
+        { KindMenu, "5", { 182, 380, 173, 20 } },
+        { KindMenu, "6", { 287, 380, 173, 20 } },
+        { KindMenu, "7", { 434, 380, 173, 20 } },
+        { KindView, "", { 227, 161, 1820, 28 } },
+        { KindView, "", { 227, 161, 144, 32 } },
+    };
+    ASSERT_EQ (window.getNumChildComponents(), 13);
+    ASSERT_EQ (controller.controls.size(), 13u);
+    for (int i = 0; i < 13; ++i)
+    {
+        SCOPED_TRACE (i);
+        auto& control = *controller.controls[(size_t) i];
+        auto* child = window.getChildComponent (i);
+        EXPECT_EQ (&componentOf (control), child);
+        EXPECT_EQ (control.getKind(), rows[i].kind);
+        EXPECT_EQ (child->getComponentID(), rows[i].id);
+        EXPECT_EQ (child->getBounds(), rows[i].bounds);
+        EXPECT_TRUE (child->isVisible());
+    }
+
+    for (size_t p = 0; p < engine.parameters.size(); ++p)
+        EXPECT_EQ (engine.parameters[p]->control.load(), controller.controls[3 + p].get()) << p;
+    EXPECT_EQ (engine.tunerView, controller.controls[11].get());
+    EXPECT_EQ (dynamic_cast<pkView&> (*controller.controls[1]).button.getButtonText(), JucePlugin_VersionString);
+}
+
+TEST_F (ControllerFixture, MenusListTheirChoicesThreeBlanksInWithIdsTwoAbovePositions)
+{
+    controller.buildControls();
+    for (int index = PitchIndex; index <= FunctionModeIndex; ++index)
+    {
+        SCOPED_TRACE (index);
+        const auto& list = controller.choiceLists.entries ((int) engine.parameters[(size_t) index]->choiceList);
+        auto& box = menu (index).box;
+        ASSERT_EQ (box.getNumItems(), (int) list.size());
+        for (int i = 0; i < box.getNumItems(); ++i)
+        {
+            EXPECT_EQ (box.getItemText (i), juce::String ("   ") + list[(size_t) i].text);
+            EXPECT_EQ (box.getItemId (i), i + 2);
+        }
+    }
+    EXPECT_EQ (menu (PitchIndex).box.getNumItems(), 31);
+    EXPECT_EQ (menu (PitchIndex).box.getItemText (0), "   2nd Harmony +2/+1");
+    EXPECT_EQ (menu (PitchIndex).box.getSelectedItemIndex(), 1);
+    EXPECT_EQ (menu (PitchIndex).box.getText(), "   3rd Harmony +3/+4");
+    EXPECT_EQ (menu (KeyIndex).box.getText(), "   C  / Am");
+}
+
+TEST_F (ControllerFixture, ABuildShowsTheParameterValuesWithoutNotifying)
+{
+    engine.setParameterValue (BlendIndex, 0.8f);
+    engine.setParameterValue (DetuneIndex, 0.25f);
+    engine.setParameterValue (PitchIndex, 9.0f);
+    engine.setParameterValue (KeyIndex, 5.0f);
+    engine.setParameterValue (FunctionModeIndex, 2.0f);
+    controller.buildControls();
+
+    EXPECT_FLOAT_EQ ((float) knob (BlendIndex).getValue(), 0.8f);
+    EXPECT_FLOAT_EQ ((float) knob (DetuneIndex).getValue(), 0.25f);
+    EXPECT_EQ (menu (PitchIndex).box.getText(), "   +3");
+    EXPECT_EQ (menu (KeyIndex).box.getText(), "   F  / Dm");
+    EXPECT_EQ (menu (TransientModeIndex).box.getText(), "   Transient Fix On");
+    EXPECT_EQ (menu (FunctionModeIndex).box.getText(), "   Keyboard-Force Mode");
+    EXPECT_EQ (window.notifications, 0);
+}
+
+TEST_F (ControllerFixture, RebuildsNeverAccumulateAndRemovalClearsEveryBinding)
+{
+    for (int round = 0; round < 4; ++round)
+    {
+        controller.buildControls();
+        EXPECT_EQ (window.getNumChildComponents(), 13) << round;
+        EXPECT_EQ (controller.controls.size(), 13u) << round;
+    }
+
+    controller.removeControls();
+    EXPECT_EQ (window.getNumChildComponents(), 0);
+    EXPECT_TRUE (controller.controls.empty());
+    EXPECT_FALSE (controller.built);
+    EXPECT_EQ (controller.container.component, nullptr);
+    EXPECT_EQ (engine.tunerView, nullptr);
+    for (const auto& p : engine.parameters)
+        EXPECT_EQ (p->control.load(), nullptr);
+
+    // A restore with the window closed touches no control.
+    engine.refreshControls();
+}
+
+TEST_F (ControllerFixture, ClearingControlsUnbindsThemFirst)
+{
+    controller.buildControls();
+    controller.clearControls();
+    EXPECT_TRUE (controller.controls.empty());
+    EXPECT_EQ (engine.tunerView, nullptr);
+    for (const auto& p : engine.parameters)
+        EXPECT_EQ (p->control.load(), nullptr);
+}
+
+TEST_F (ControllerFixture, ABuildWithoutAWindowMakesUnplacedControls)
+{
+    processor.editorSlot.component = nullptr;
+    EXPECT_TRUE (controller.buildControls());
+    EXPECT_EQ (controller.controls.size(), 13u);
+    EXPECT_EQ (window.getNumChildComponents(), 0);
+    controller.removeControls();
+    EXPECT_TRUE (controller.controls.empty());
+}
