@@ -94,7 +94,7 @@ pkView* pcontroller::addVersionLabel()
     return raw;
 }
 
-pkControl* pcontroller::addLinkButton()
+pkButton* pcontroller::addLinkButton()
 {
     auto button = std::make_unique<pkButton> (container.component, nullptr);
     auto* raw = button.get();

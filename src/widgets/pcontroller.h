@@ -8,6 +8,7 @@
 #include <vector>
 
 class PitchEngine;
+class pkButton;
 class pkKnob;
 class pkMenu;
 class pkView;
@@ -35,7 +36,7 @@ public:
 
     pkView* addBackground();
     pkView* addVersionLabel();
-    pkControl* addLinkButton();
+    pkButton* addLinkButton();
     pkKnob* addKnob (int index, int x, int y);
     pkMenu* addMenu (int index, int x, int y, int64_t list);
     pkView* addTunerViews();

@@ -169,3 +169,19 @@ TEST_F (Vst3Fixture, AudioThroughTheHostEqualsTheEngineDriven)
     }
     instance->releaseResources();
 }
+
+TEST_F (Vst3Fixture, OpensItsSixHundredByFourHundredEditor)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 600);
+    EXPECT_EQ (editor->getHeight(), 400);
+    editor.reset();
+
+    // Closing and opening again gives the same window.
+    editor.reset (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (600, 400));
+}

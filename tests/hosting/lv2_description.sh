@@ -10,3 +10,4 @@ grep -q "Class:[[:space:]]*Pitch Shifter Plugin" <<<"$info" || fail "pitch plug-
 grep -q "Author:[[:space:]]*Marrow Sound" <<<"$info" || fail "author"
 grep -q "http://lv2plug.in/ns/ext/atom#AtomPort" <<<"$info" || fail "MIDI input port"
 test "$(grep -c 'http://lv2plug.in/ns/lv2core#AudioPort' <<<"$info")" -eq 4 || fail "two audio inputs and two outputs"
+grep -q "http://lv2plug.in/ns/extensions/ui#X11UI" <<<"$info" || fail "an X11 editor"
