@@ -55,9 +55,9 @@ void PitchVoice::prepare (double newSampleRate)
     segment.assign (static_cast<size_t> (segmentLength + 1), 0.0);
     spliceOffset = 0;
 
-    // The hops run for one chunk queue at most the chunk plus the latency
-    // beyond what has been answered (a hop runs no earlier than latency
-    // samples before its output is due).
+    // Before a chunk is answered the queue holds only output due after the
+    // previous chunk, and a hop runs at least hopThreshold - outputHop samples
+    // before its last output is due: less than the chunk plus the latency.
     const auto streamCapacity = static_cast<size_t> (4 * segmentLength + 2 * maxLag);
     outputQueue.assign (streamCapacity + static_cast<size_t> (latency), 0.0);
     inputBuffer.assign (streamCapacity, 0.0);

@@ -15,9 +15,11 @@ struct VoiceLengths
 };
 
 // The voice runs from 400 Hz, the lowest rate at which a crossfade spans a
-// sample (below it a hop would consume nothing and never end), up to
-// highestVoiceRate. At any other announced rate, including 0, negative and
-// not-a-number, it passes its input through unchanged.
+// sample (below it a hop could consume nothing and never end), up to
+// highestVoiceRate, the highest rate audio interfaces offer (far above it the
+// buffers alone would reach gigabytes). At any other announced rate,
+// including 0, negative, infinite and not-a-number, it passes its input
+// through unchanged.
 bool voiceRunsAt (double sampleRate);
 
 inline constexpr double highestVoiceRate = 768000.0;
