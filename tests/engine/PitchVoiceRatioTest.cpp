@@ -244,11 +244,14 @@ struct RatioSource
     double detune;
     int note;
     double inputHz;
+    int harmonyRow = -1;
 };
 
 const RatioSource ratioSources[] {
     { "+12 detuned up", RatioMode::Fixed, 12, 0.0, 1.0, 0, 220.0 },
     { "-12 detuned down", RatioMode::Fixed, -12, 0.0, -1.0, 0, 220.0 },
+    { "7th Harmony over C, detuned up", RatioMode::Harmony, 0, 0.0, 1.0, 3, 261.63, 5 },
+    { "2nd Harmony over A, detuned down", RatioMode::Harmony, 0, 0.0, -1.0, 0, 220.0, 0 },
     { "Keyboard-Modu up", RatioMode::KeyboardModu, 12, 13.0, 1.0, 0, 220.0 },
     { "Keyboard-Modu down", RatioMode::KeyboardModu, -12, -2.0, -1.0, 0, 220.0 },
     { "Keyboard-Force B, wheel up, over A", RatioMode::KeyboardForce, 12, 13.0, 1.0, 0, 220.0 },
@@ -280,6 +283,8 @@ TEST_P (RatioBound, HoldsForEverySourceAndTheLoopRunsOnIt)
     PitchVoice voice;
     voice.ratioMode = s.mode;
     voice.semitones = s.semitones;
+    voice.harmonyRow = s.harmonyRow;
+    voice.keyOffset = 12;
     voice.keyboardValue = s.keyboardValue;
     voice.detune = s.detune;
     voice.prepare (c.sampleRate);
