@@ -27,7 +27,12 @@ void PitchEngine::applyParameters()
 {
     const bool stereo = parameters[MonoStereoIndex]->choiceIndex.load (relaxed) == 1;
     if (stereo && activeVoiceCount != 2)
+    {
         reinitLevel.store (ReinitLevel::Full);
+        // Voice 1 heard no MIDI while it was idle; voice 0 always holds the
+        // keyboard's current value.
+        voices[1].keyboardValue = voices[0].keyboardValue;
+    }
     activeVoiceCount = stereo ? 2 : 1;
 
     const ReinitLevel level = reinitLevel.load();

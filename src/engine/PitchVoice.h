@@ -12,7 +12,8 @@
 
 // Shifts the pitch of one channel: buffers input, and per hop detects the
 // pitch, splices a waveform-matched segment, band-limits and resamples it.
-// Every call returns as many samples as it was given.
+// Every call returns as many samples as it was given, voiceLatency samples
+// late and without gaps once aligned.
 class PitchVoice
 {
 public:
@@ -71,6 +72,13 @@ public:
     int32_t detectionCounter = 0;
     bool pendingAlignment = false;
 
+    // False at rates the voice cannot run at: it then passes its input through.
+    bool running = false;
+    // voiceLatency at the prepared rate, and how many samples of it the output
+    // still has to answer with silence before the queue.
+    int latency = 0;
+    int silenceDue = 0;
+
     // Read by the tuner on the message thread.
     std::atomic<double> detectedFrequency { 0.0 };
 
@@ -95,6 +103,7 @@ private:
     void appendInput (const double* input, int chunk);
     void runHop (int drop);
     void readOutput (double* output, int chunk);
+    void prepareStopped();
     void resetTransientDetector();
     int publishPeriod (double period);
 };

@@ -1,6 +1,8 @@
 #include "PitchVoice.h"
 
 #include "RatioTables.h"
+#include "VoiceLatency.h"
+#include "VoiceLengths.h"
 
 #include <algorithm>
 
@@ -15,25 +17,28 @@ void shiftDown (std::vector<double>& buffer, int fill, int count)
         return;
     std::copy (buffer.begin() + count, buffer.begin() + fill, buffer.begin());
 }
-
-int truncated (double value)
-{
-    return static_cast<int> (value);
-}
 } // namespace
 
 void PitchVoice::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+    if (! voiceRunsAt (sampleRate))
+    {
+        prepareStopped();
+        return;
+    }
+    running = true;
+    latency = voiceLatency (sampleRate);
     detectionCounter = 0;
-    leadLength = truncated (sampleRate * 0.0035);
-    crossfadeLength = truncated (sampleRate * 0.0025);
-    segmentLength = leadLength + crossfadeLength;
-    maxLag = truncated (sampleRate * 0.019);
-    analysisWindow = truncated (sampleRate * 0.038);
-    maxPeriod = truncated (analysisWindow * 0.5);
-    integrationLength = truncated (maxPeriod * 0.55);
-    detectionInterval = truncated (sampleRate * 0.008);
+    const VoiceLengths lengths = voiceLengthsAt (sampleRate);
+    leadLength = lengths.lead;
+    crossfadeLength = lengths.crossfade;
+    segmentLength = lengths.segment;
+    maxLag = lengths.maxLag;
+    analysisWindow = lengths.analysisWindow;
+    maxPeriod = lengths.maxPeriod;
+    integrationLength = lengths.integration;
+    detectionInterval = lengths.detectionInterval;
 
     // assign() keeps the capacity, so preparing again at the same rate on the
     // audio thread does not allocate.
@@ -50,8 +55,11 @@ void PitchVoice::prepare (double newSampleRate)
     segment.assign (static_cast<size_t> (segmentLength + 1), 0.0);
     spliceOffset = 0;
 
+    // Before a chunk is answered the queue holds only output due after the
+    // previous chunk, and a hop runs at least hopThreshold - outputHop samples
+    // before its last output is due: less than the chunk plus the latency.
     const auto streamCapacity = static_cast<size_t> (4 * segmentLength + 2 * maxLag);
-    outputQueue.assign (streamCapacity, 0.0);
+    outputQueue.assign (streamCapacity + static_cast<size_t> (latency), 0.0);
     inputBuffer.assign (streamCapacity, 0.0);
     transientBuffer.assign (streamCapacity, 0.0);
 
@@ -63,8 +71,27 @@ void PitchVoice::prepare (double newSampleRate)
     pendingAlignment = true;
 }
 
+// Lengths and buffers empty, so nothing can index them; process passes the
+// input through.
+void PitchVoice::prepareStopped()
+{
+    running = false;
+    latency = 0;
+    silenceDue = 0;
+    leadLength = crossfadeLength = segmentLength = maxLag = 0;
+    analysisWindow = maxPeriod = integrationLength = detectionInterval = 0;
+    for (auto* buffer : { &segment, &inputBuffer, &transientBuffer, &outputQueue, &analysisBuffer, &yinBuffer })
+        buffer->clear();
+    inputFill = transientScanned = outputFill = analysisFill = 0;
+    detectedFrequency.store (0.0);
+    pendingAlignment = false;
+}
+
 void PitchVoice::retune()
 {
+    if (! running)
+        return;
+
     if (ratioMode == RatioMode::Fixed)
     {
         ratio = fixedRatio (semitones);
@@ -75,7 +102,11 @@ void PitchVoice::retune()
         updateRatio (0);
     }
 
+    // The old running state under new coefficients can ring up to many times
+    // full scale when retunes follow each other closely; the sample streams
+    // restart here anyway, so the filter restarts from rest with them.
     bandLimitFilter.configure (sampleRate, bandLimitCutoff());
+    bandLimitFilter.state = {};
 
     pendingAlignment = true;
     inputFill = 0;
@@ -85,6 +116,12 @@ void PitchVoice::retune()
 
 void PitchVoice::process (const double* input, double* output, int numSamples)
 {
+    if (! running)
+    {
+        std::copy (input, input + numSamples, output);
+        return;
+    }
+
     // At least one pass, so that a call without samples still aligns.
     int done = 0;
     do
@@ -103,14 +140,17 @@ void PitchVoice::process (const double* input, double* output, int numSamples)
 }
 
 // Pretends that enough input preceded the chunk for exactly one hop to end
-// with it; returns how much of that hop's output to discard so that the
-// chunk is answered with the most recent samples.
+// with it; returns how much of that hop's output to discard, its part that
+// lies furthest back. The pre-filled samples are already inputFill samples
+// late when the chunk arrives; silence makes up the rest of the latency, and
+// grows by whatever the hop discards.
 int PitchVoice::alignBuffers (int chunk)
 {
     inputFill = std::max (0, hopThreshold - chunk);
     analysisFill = std::max (0, analysisWindow - chunk);
     detectionCounter = 0;
     pendingAlignment = false;
+    silenceDue = latency - inputFill;
     return std::max (0, outputHop - chunk);
 }
 
@@ -156,10 +196,19 @@ void PitchVoice::runHop (int drop)
     const int dropped = std::min (drop, outputFill);
     shiftDown (outputQueue, outputFill, dropped);
     outputFill -= dropped;
+    silenceDue += dropped;
 }
 
+// The latency covers every hop's timing, so after the silence the queue never
+// runs short; should it ever, the rest of the chunk is zeros.
 void PitchVoice::readOutput (double* output, int chunk)
 {
+    const int silence = std::min (silenceDue, chunk);
+    std::fill (output, output + silence, 0.0);
+    silenceDue -= silence;
+    output += silence;
+    chunk -= silence;
+
     const int available = std::min (outputFill, chunk);
     std::copy (outputQueue.begin(), outputQueue.begin() + available, output);
     std::fill (output + available, output + chunk, 0.0);

@@ -1,7 +1,11 @@
 #include "PitchVoice.h"
 
+#include "../parameters/ParameterTable.h"
+#include "MidiKeyboard.h"
+#include "RatioRange.h"
 #include "RatioTables.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -38,7 +42,27 @@ double keyboardForceRatio (int semitones, double keyboardValue, int note)
         x = x + 12.0;
     return std::pow (2.0, x / 12.0);
 }
+
+double detuned (double ratio, double detune)
+{
+    if (detune == 0.0)
+        return ratio;
+    const double bend = std::pow (1.05946309435929, std::fabs (detune));
+    return detune > 0.0 ? ratio * bend : ratio / bend;
+}
 } // namespace
+
+double lowestRatio()
+{
+    static const double lowest = detuned (keyboardModuRatio (-pitchchoice::widestInterval, pitchBendForWheel (0.0)),
+                                          parameterTable[DetuneIndex].minimum);
+    return lowest;
+}
+
+double highestRatio (int segmentLength, int crossfadeLength)
+{
+    return static_cast<double> (segmentLength) / static_cast<double> (crossfadeLength);
+}
 
 void PitchVoice::updateRatio (int note)
 {
@@ -61,12 +85,9 @@ void PitchVoice::updateRatio (int note)
 
 void PitchVoice::applyDetune()
 {
-    if (detune != 0.0)
-    {
-        const double bend = std::pow (1.05946309435929, std::fabs (detune));
-        ratio = detune > 0.0 ? ratio * bend : ratio / bend;
-    }
-    outputHop = static_cast<int32_t> (segmentLength / ratio);
+    ratio = std::clamp (detuned (ratio, detune), lowestRatio(), highestRatio (segmentLength, crossfadeLength));
+    // The quotient of the held ratio can round to just below crossfadeLength.
+    outputHop = std::max (crossfadeLength, static_cast<int32_t> (segmentLength / ratio));
     hopThreshold = 1.0 > ratio ? maxLag + outputHop : maxLag + segmentLength;
     readStep = static_cast<double> (segmentLength) / static_cast<double> (outputHop);
 }

@@ -4,6 +4,7 @@
 #include "pkControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -79,6 +80,11 @@ void ParameterModel::setParameterValue (int index, float value)
         controlsDirty.store (true);
         return;
     }
+
+    // NaN survives clamping: it would reach every output sample through
+    // "Blend" and an integer conversion through "Pitch" or "Detune".
+    if (std::isnan (value))
+        return;
 
     auto& p = *parameters[(size_t) index];
     const double v = value;

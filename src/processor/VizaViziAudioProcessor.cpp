@@ -1,6 +1,7 @@
 #include "VizaViziAudioProcessor.h"
 
 #include "../engine/MidiKeyboard.h"
+#include "../engine/VoiceLatency.h"
 #include "EditorFactory.h"
 
 #include <cmath>
@@ -29,12 +30,22 @@ VizaViziAudioProcessor::VizaViziAudioProcessor()
 
 VizaViziAudioProcessor::~VizaViziAudioProcessor() = default;
 
-void VizaViziAudioProcessor::prepareToPlay (double sampleRate, int)
+// The scratch arrays are sized for the announced block here, off the audio
+// thread; growing in processBlock stays for a host that sends more.
+void VizaViziAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    growScratch (maximumExpectedSamplesPerBlock);
     if (sampleRate == controller.sampleRate)
         return;
     controller.sampleRate = sampleRate;
     engine.prepareVoices (sampleRate);
+}
+
+// The voices' output ends their latency after the input does.
+double VizaViziAudioProcessor::getTailLengthSeconds() const
+{
+    const int latency = voiceLatency (controller.sampleRate);
+    return latency > 0 ? latency / controller.sampleRate : 0.0;
 }
 
 bool VizaViziAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

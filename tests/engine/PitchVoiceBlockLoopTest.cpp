@@ -1,4 +1,5 @@
 #include "VoiceTestSignals.h"
+#include "engine/VoiceLatency.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST_P (VoiceLengths, FollowTheSampleRate)
     const size_t stream = static_cast<size_t> (4 * c.segment + 2 * c.maxLag);
     EXPECT_EQ (voice.inputBuffer.size(), stream);
     EXPECT_EQ (voice.transientBuffer.size(), stream);
-    EXPECT_EQ (voice.outputQueue.size(), stream);
+    EXPECT_EQ (voice.outputQueue.size(), stream + static_cast<size_t> (voiceLatency (c.sampleRate)));
     EXPECT_EQ (voice.analysisBuffer.size(), static_cast<size_t> (4 * c.analysisWindow));
     EXPECT_EQ (voice.segment.size(), static_cast<size_t> (c.segment + 1));
     ASSERT_EQ (voice.yinBuffer.size(), static_cast<size_t> (c.maxPeriod));
@@ -46,58 +47,49 @@ INSTANTIATE_TEST_SUITE_P (CommonRates, VoiceLengths,
                                            LengthCase { 48000.0, 168, 120, 288, 912, 1824, 912, 501, 384 }));
 
 // The pre-fill is marked with a constant, so every delivered sample is
-// nonzero and every zero-filled shortfall is exactly 0.0.
-std::vector<bool> zeroFilledSamples (PitchVoice& voice, int blockSize, int count)
+// nonzero and every sample answered with silence is exactly 0.0.
+std::vector<bool> silentSamples (PitchVoice& voice, int blockSize, int count)
 {
     std::fill (voice.inputBuffer.begin(), voice.inputBuffer.end(), 1.0);
     voice.segment.back() = 1.0;
     const std::vector<double> output = runInBlocks (voice, std::vector<double> (static_cast<size_t> (count), 1.0), blockSize);
 
-    std::vector<bool> zeroFilled (output.size());
-    std::transform (output.begin(), output.end(), zeroFilled.begin(), [] (double s) { return s == 0.0; });
-    return zeroFilled;
+    std::vector<bool> silent (output.size());
+    std::transform (output.begin(), output.end(), silent.begin(), [] (double s) { return s == 0.0; });
+    return silent;
 }
 
 struct AlignmentCase
 {
     int blockSize;
-    int firstZeroFilled;   // the first call delivers this many samples
-    int totalZeroFilled;   // what the shortfalls add to the pre-fill's delay
+    int leadingSilence;
 };
 
-// Either way the settled delay is 1093 samples: blocks up to one hop long
-// pre-fill 837 samples ahead of the first one's end, a 512-sample block 589.
-
+// At 44100 Hz the latency is 1463 samples and, at ratio 1, the aligning hop
+// ends 1101 samples after its first input sample. A first block of c <= 264
+// samples finds 1101 - c of them pre-filled and the hop's first 264 - c
+// outputs discarded: 1463 - 1101 + 264 = 626 samples of silence. A 512-sample
+// block keeps the whole hop: 1463 - 589. A 4096-sample block is split at the
+// input capacity (2730), which needs no pre-fill: the whole latency is silence.
 class StartUpAlignment : public testing::TestWithParam<AlignmentCase> {};
 
-TEST_P (StartUpAlignment, DeliversTheFirstHopThenSettlesAfterAFixedShortfall)
+TEST_P (StartUpAlignment, AnswersWithTheLatencysSilenceThenNeverRunsShort)
 {
     const auto& c = GetParam();
     PitchVoice voice;
     prepareFixed (voice, 44100.0, 0, false);
+    ASSERT_EQ (voice.latency, 1463);
 
-    const auto zeroFilled = zeroFilledSamples (voice, c.blockSize, 20 * 44100);
+    const auto silent = silentSamples (voice, c.blockSize, 10 * 44100);
 
-    const auto first = std::find (zeroFilled.begin(), zeroFilled.end(), true);
-    EXPECT_EQ (first - zeroFilled.begin(), c.firstZeroFilled);
-    EXPECT_EQ (std::count (zeroFilled.begin(), zeroFilled.end(), true), c.totalZeroFilled);
+    for (size_t t = 0; t < silent.size(); ++t)
+        ASSERT_EQ (silent[t], t < static_cast<size_t> (c.leadingSilence)) << "sample " << t;
 }
 
 INSTANTIATE_TEST_SUITE_P (BlockSizes, StartUpAlignment,
-                          testing::Values (AlignmentCase { 64, 64, 256 },
-                                           AlignmentCase { 256, 256, 256 },
-                                           AlignmentCase { 512, 264, 504 }));
-
-TEST (StartUpAlignment, SmallBlocksLeaveOneContiguousGapAfterTheFirstBlock)
-{
-    PitchVoice voice;
-    prepareFixed (voice, 44100.0, 0, false);
-
-    const auto zeroFilled = zeroFilledSamples (voice, 64, 44100);
-
-    for (size_t t = 0; t < zeroFilled.size(); ++t)
-        ASSERT_EQ (zeroFilled[t], t >= 64 && t < 320) << "sample " << t;
-}
+                          testing::Values (AlignmentCase { 1, 626 }, AlignmentCase { 64, 626 },
+                                           AlignmentCase { 256, 626 }, AlignmentCase { 512, 874 },
+                                           AlignmentCase { 4096, 1463 }));
 
 TEST (StartUpAlignment, AnEmptyCallAlignsAndDropsItsHopCompletely)
 {
@@ -143,8 +135,7 @@ TEST (StartUpAlignment, ADetectorRunThatShortensTheAligningHopDropsOnlyWhatIsQue
 }
 
 // The aligning hop splices from the pre-filled region: earlier input after a
-// retune, zeros after a prepare (only the band-limit filter's running state,
-// which nothing resets, still rings down).
+// retune, zeros after a prepare.
 TEST (StartUpAlignment, ThePreFillIsEarlierInputAfterRetuneAndSilenceAfterPrepare)
 {
     const auto loudest = [] (bool prepareAgain) {
@@ -156,10 +147,8 @@ TEST (StartUpAlignment, ThePreFillIsEarlierInputAfterRetuneAndSilenceAfterPrepar
         else
             voice.retune();
 
-        double silence[64] {};
-        double output[64];
-        voice.process (silence, output, 64);
-        return std::fabs (*std::max_element (output, output + 64, [] (double a, double b) { return std::fabs (a) < std::fabs (b); }));
+        const auto output = runInBlocks (voice, std::vector<double> (1000, 0.0), 64);
+        return std::fabs (*std::max_element (output.begin(), output.end(), [] (double a, double b) { return std::fabs (a) < std::fabs (b); }));
     };
 
     EXPECT_GT (loudest (false), 0.1);

@@ -1,4 +1,5 @@
 #include "VoiceTestSignals.h"
+#include "engine/RatioRange.h"
 #include "engine/RatioTables.h"
 
 #include <gtest/gtest.h>
@@ -226,4 +227,92 @@ TEST_P (HarmonyInTheLoop, ShiftsEachNoteByItsDiatonicThird)
 
 INSTANTIATE_TEST_SUITE_P (CMajor, HarmonyInTheLoop,
                           testing::Values (SungNoteCase { 261.63, 209 }, SungNoteCase { 329.63, 221 }));
+} // namespace
+
+namespace
+{
+// Every way a ratio is set, at its extremes. "Keyboard-Force Mode" folds a
+// played key over a detected note to nearly 5 (key B with the wheel up over
+// an A, "Pitch" "+12"), which would leave a hop shorter than the crossfade
+// and send the splice before the input buffer.
+struct RatioSource
+{
+    const char* name;
+    RatioMode mode;
+    int semitones;
+    double keyboardValue;
+    double detune;
+    int note;
+    double inputHz;
+    int harmonyRow = -1;
+};
+
+const RatioSource ratioSources[] {
+    { "+12 detuned up", RatioMode::Fixed, 12, 0.0, 1.0, 0, 220.0 },
+    { "-12 detuned down", RatioMode::Fixed, -12, 0.0, -1.0, 0, 220.0 },
+    { "7th Harmony over C, detuned up", RatioMode::Harmony, 0, 0.0, 1.0, 3, 261.63, 5 },
+    { "2nd Harmony over A, detuned down", RatioMode::Harmony, 0, 0.0, -1.0, 0, 220.0, 0 },
+    { "Keyboard-Modu up", RatioMode::KeyboardModu, 12, 13.0, 1.0, 0, 220.0 },
+    { "Keyboard-Modu down", RatioMode::KeyboardModu, -12, -2.0, -1.0, 0, 220.0 },
+    { "Keyboard-Force B, wheel up, over A", RatioMode::KeyboardForce, 12, 13.0, 1.0, 0, 220.0 },
+    { "Keyboard-Force over a negative note", RatioMode::KeyboardForce, 12, 13.0, 1.0, -11, 220.0 },
+    { "Keyboard-Force down", RatioMode::KeyboardForce, -12, -2.0, -1.0, 11, 207.65 },
+};
+
+struct BoundCase
+{
+    double sampleRate;
+    size_t source;
+};
+
+class RatioBound : public testing::TestWithParam<BoundCase> {};
+
+void expectWithinTheBounds (const PitchVoice& voice)
+{
+    EXPECT_GE (voice.ratio, lowestRatio());
+    EXPECT_LE (voice.ratio, highestRatio (voice.segmentLength, voice.crossfadeLength));
+    EXPECT_GE (voice.outputHop, voice.crossfadeLength);
+    EXPECT_LE (voice.hopThreshold - 1, voice.latency);
+}
+
+TEST_P (RatioBound, HoldsForEverySourceAndTheLoopRunsOnIt)
+{
+    const auto& c = GetParam();
+    const RatioSource& s = ratioSources[c.source];
+    SCOPED_TRACE (s.name);
+    PitchVoice voice;
+    voice.ratioMode = s.mode;
+    voice.semitones = s.semitones;
+    voice.harmonyRow = s.harmonyRow;
+    voice.keyOffset = 12;
+    voice.keyboardValue = s.keyboardValue;
+    voice.detune = s.detune;
+    voice.prepare (c.sampleRate);
+    expectWithinTheBounds (voice);
+
+    voice.updateRatio (s.note);
+    expectWithinTheBounds (voice);
+
+    const auto output = runInBlocks (voice, sine (s.inputHz, c.sampleRate, static_cast<int> (0.15 * c.sampleRate)), 512);
+    expectWithinTheBounds (voice);
+    EXPECT_TRUE (std::all_of (output.begin(), output.end(), [] (double y) { return std::isfinite (y) && std::fabs (y) < 2.0; }));
+}
+
+std::vector<BoundCase> boundCases()
+{
+    std::vector<BoundCase> cases;
+    for (const double rate : { 8000.0, 44100.0, 384000.0 })
+        for (size_t source = 0; source < std::size (ratioSources); ++source)
+            cases.push_back ({ rate, source });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, RatioBound, testing::ValuesIn (boundCases()));
+
+TEST (RatioBound, TheHighestIsTwoPointFourAtCommonRatesAndTheLowestIsFifteenSemitonesDown)
+{
+    EXPECT_EQ (highestRatio (264, 110), 2.4);
+    EXPECT_EQ (highestRatio (288, 120), 2.4);
+    EXPECT_NEAR (lowestRatio(), semitoneRatio (-15.0), 1e-12);
+}
 } // namespace

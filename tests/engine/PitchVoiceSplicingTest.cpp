@@ -1,4 +1,5 @@
 #include "VoiceTestSignals.h"
+#include "engine/VoiceLatency.h"
 
 #include <gtest/gtest.h>
 
@@ -95,14 +96,19 @@ INSTANTIATE_TEST_SUITE_P (Cases, SpliceSearch,
 // The reference runs its own filter over the stream the voice's filter sees:
 // 1036 samples of silent pre-fill, then the input. Matching the sample count
 // keeps the filters' alternating anti-denormal offsets in phase; what remains
-// is the rounding of crossfades between equal samples.
-TEST (UnisonWithoutTransients, IsTheBandLimitedInputDelayedBy1093Samples)
+// is the rounding of crossfades between equal samples. The first block finds
+// hopThreshold - 64 samples pre-filled and keeps the aligning hop's last 64
+// outputs; silence makes up the rest of the latency. That hop starts one
+// sample early (its splice offset is still 0), so the comparison starts with
+// the next hop.
+TEST (UnisonWithoutTransients, IsTheBandLimitedInputDelayedByTheVoiceLatency)
 {
     const double rate = 44100.0;
     const int preFill = 1036;
-    const int delay = 1093;
+    const int delay = voiceLatency (rate);
     PitchVoice voice;
     prepareFixed (voice, rate, 0, false);
+    const int silence = delay - (voice.hopThreshold - 64) - 64 + voice.outputHop;
     const auto input = harmonicPhrase ({ 196.0, 311.13, 523.25 }, rate, 20000);
 
     const auto output = runInBlocks (voice, input, 64);
@@ -113,13 +119,15 @@ TEST (UnisonWithoutTransients, IsTheBandLimitedInputDelayedBy1093Samples)
     filter.configure (rate, 0.49 * rate);
     filter.filterInPlace (static_cast<int32_t> (reference.size()), reference.data());
 
-    for (size_t t = 64; t < 320; ++t)
-        ASSERT_EQ (output[t], 0.0) << t;
-    for (size_t t = 320; t < output.size(); ++t)
-        ASSERT_NEAR (output[t], reference[t + preFill - delay], 1e-12) << t;
+    for (int t = 0; t < silence; ++t)
+        ASSERT_EQ (output[static_cast<size_t> (t)], 0.0) << t;
+    for (size_t t = static_cast<size_t> (silence + 64); t < output.size(); ++t)
+        ASSERT_NEAR (output[t], reference[t + preFill - static_cast<size_t> (delay)], 1e-12) << t;
     EXPECT_EQ (voice.spliceOffset, 1);
 }
 
+// The segment's entry 0 is the last filtered sample from before the retune;
+// it is the first sample the voice delivers after the silence.
 TEST (SegmentStart, CarriesTheLastFilteredSampleAcrossARetune)
 {
     PitchVoice voice;
@@ -129,9 +137,10 @@ TEST (SegmentStart, CarriesTheLastFilteredSampleAcrossARetune)
     ASSERT_NE (lastFiltered, 0.0);
 
     voice.retune();
-    double block[512] {};
-    voice.process (block, block, 512);
+    const auto output = runInBlocks (voice, std::vector<double> (2048, 0.0), 512);
 
-    EXPECT_EQ (block[0], lastFiltered);
+    const auto first = std::find_if (output.begin(), output.end(), [] (double s) { return s != 0.0; });
+    ASSERT_NE (first, output.end());
+    EXPECT_EQ (*first, lastFiltered);
 }
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 struct ParameterModelFixture : ::testing::Test
@@ -107,6 +109,29 @@ TEST_F (ParameterModelFixture, SetterClampsAndStores)
         EXPECT_DOUBLE_EQ (p.plain, c.plain);
         EXPECT_DOUBLE_EQ (p.normalised, c.normalised);
         EXPECT_EQ (p.choiceIndex, c.choiceIndex);
+    }
+}
+
+// Clamping lets ±infinity through as a bound but not NaN, which would reach
+// every output sample through "Blend" and an integer conversion elsewhere.
+TEST_F (ParameterModelFixture, NotANumberLeavesEveryParameterUnchanged)
+{
+    for (int index = 0; index < (int) engine.parameters.size(); ++index)
+    {
+        SCOPED_TRACE (index);
+        engine.setParameterValue (index, index == BlendIndex || index == DetuneIndex ? 0.75f : 1.0f);
+        clearFlags();
+        const auto& p = *engine.parameters[(size_t) index];
+        const double plain = p.plain, normalised = p.normalised;
+        const int choiceIndex = p.choiceIndex;
+
+        engine.setParameterValue (index, std::numeric_limits<float>::quiet_NaN());
+
+        EXPECT_EQ (p.plain, plain);
+        EXPECT_EQ (p.normalised, normalised);
+        EXPECT_EQ (p.choiceIndex, choiceIndex);
+        EXPECT_FALSE (engine.controlsDirty);
+        EXPECT_FALSE (engine.reinitRequested);
     }
 }
 

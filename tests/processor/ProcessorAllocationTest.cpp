@@ -1,5 +1,6 @@
-// The host's audio thread must never wait on the allocator: after the first
-// block, processBlock allocates nothing, whatever the parameters and MIDI do.
+// The host's audio thread must never wait on the allocator: prepareToPlay
+// sizes everything for the announced block, so from the first block on
+// processBlock allocates nothing, whatever the parameters and MIDI do.
 
 #include "processor/VizaViziAudioProcessor.h"
 
@@ -19,7 +20,7 @@ void fill (juce::AudioBuffer<float>& buffer, int offset)
 }
 } // namespace
 
-TEST (ProcessorAllocation, NoneAfterTheFirstBlock)
+TEST (ProcessorAllocation, NoneFromTheFirstBlockOn)
 {
     VizaViziAudioProcessor processor;
     processor.prepareToPlay (48000.0, 512);
@@ -27,7 +28,7 @@ TEST (ProcessorAllocation, NoneAfterTheFirstBlock)
     juce::MidiBuffer midi;
     midi.ensureSize (64);
     fill (buffer, 0);
-    processor.processBlock (buffer, midi);
+    int allocations = countingallocator::allocationsDuring ([&] { processor.processBlock (buffer, midi); });
 
     // Each change lands at the start of a block: a retune, a full preparation,
     // the switch to two voices, a state restore and keyboard events.
@@ -37,7 +38,6 @@ TEST (ProcessorAllocation, NoneAfterTheFirstBlock)
         { KeyIndex, 5.0f },            { BlendIndex, 0.2f },
     };
 
-    int allocations = 0;
     for (int block = 1; block < 60; ++block)
     {
         fill (buffer, block * 512);

@@ -1,3 +1,4 @@
+#include "engine/VoiceLatency.h"
 #include "processor/VizaViziAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST_F (ProcessorFixture, FixedAnswers)
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_FALSE (processor.isMidiEffect());
     EXPECT_TRUE (processor.hasEditor());
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getTailLengthSeconds(), voiceLatency (44100.0) / 44100.0);
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_TRUE (processor.getProgramName (0).isEmpty());
@@ -125,6 +126,16 @@ TEST_F (ProcessorFixture, MonoModeFeedsBothChannelsFromChannelZero)
         fillTone (b, (block + 1) * 256);
         b.applyGain (1, 0, 256, -3.0f);
     }
+}
+
+TEST_F (ProcessorFixture, PrepareToPlaySizesTheScratchForTheAnnouncedBlock)
+{
+    processor.prepareToPlay (44100.0, 0);
+    EXPECT_EQ (processor.getScratchCapacity(), 0);
+    processor.prepareToPlay (44100.0, 480);
+    EXPECT_EQ (processor.getScratchCapacity(), 480);
+    processor.prepareToPlay (48000.0, 256);
+    EXPECT_EQ (processor.getScratchCapacity(), 480);
 }
 
 TEST_F (ProcessorFixture, ScratchGrowsOnlyForLongerBlocks)
@@ -234,5 +245,42 @@ TEST_F (ProcessorFixture, EditorRegistersWhileOpen)
         EXPECT_EQ (processor.editorSlot.component, editor.get());
         editor.reset();
         EXPECT_EQ (processor.editorSlot.component, nullptr);
+    }
+}
+
+// A host may announce any rate. Where the voices cannot run they pass the
+// input through, so the plug-in passes it unchanged and has no tail; where
+// they run, the tail is their latency.
+TEST_F (ProcessorFixture, AnyAnnouncedRateReturnsAndStaysInBounds)
+{
+    struct Case
+    {
+        double rate;
+        bool voicesRun;
+    };
+    const Case cases[] = {
+        { 0.0, false }, { 1.0, false }, { 300.0, false }, { 399.0, false }, { -48000.0, false },
+        { std::nan (""), false }, { 1.0e12, false }, { 400.0, true }, { 1000.0, true }, { 8000.0, true },
+        { 384000.0, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        processor.prepareToPlay (c.rate, 512);
+        EXPECT_EQ (processor.getTailLengthSeconds(), c.voicesRun ? voiceLatency (c.rate) / c.rate : 0.0);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int block = 0; block < 4; ++block)
+        {
+            fillTone (buffer, block * 512);
+            juce::AudioBuffer<float> input (buffer);
+            run (buffer);
+            for (int k = 0; k < 512; ++k)
+            {
+                ASSERT_TRUE (std::isfinite (buffer.getSample (0, k)));
+                if (! c.voicesRun)
+                    ASSERT_EQ (buffer.getSample (0, k), input.getSample (0, k)) << k;
+            }
+        }
     }
 }

@@ -1,0 +1,72 @@
+#include "VoiceTestSignals.h"
+#include "engine/VoiceLatency.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace voicetest;
+
+namespace
+{
+struct ClickCase
+{
+    double sampleRate;
+    int blockSize;
+    int latency;
+};
+
+class ClickDelay : public testing::TestWithParam<ClickCase> {};
+
+// At ratio 1 the band-limit filter's response to a click peaks on the click's
+// own sample, so the loudest output sample is the click, voiceLatency late,
+// whatever the block size.
+TEST_P (ClickDelay, IsTheVoiceLatency)
+{
+    const auto& c = GetParam();
+    ASSERT_EQ (voiceLatency (c.sampleRate), c.latency);
+    PitchVoice voice;
+    prepareFixed (voice, c.sampleRate, 0, false);
+    std::vector<double> input (static_cast<size_t> (c.sampleRate), 0.0);
+    const size_t click = input.size() / 3 + 17;
+    input[click] = 0.8;
+
+    const auto output = runInBlocks (voice, input, c.blockSize);
+
+    const auto loudest = std::max_element (output.begin(), output.end(), [] (double a, double b) { return std::fabs (a) < std::fabs (b); });
+    EXPECT_EQ (loudest - output.begin(), static_cast<long> (click) + c.latency);
+    EXPECT_GT (*loudest, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, ClickDelay,
+                          testing::Values (ClickCase { 44100.0, 1, 1463 }, ClickCase { 44100.0, 64, 1463 },
+                                           ClickCase { 44100.0, 512, 1463 }, ClickCase { 44100.0, 4096, 1463 },
+                                           ClickCase { 48000.0, 480, 1595 }, ClickCase { 48000.0, 8192, 1595 },
+                                           ClickCase { 96000.0, 1024, 3192 }, ClickCase { 8000.0, 100, 265 },
+                                           ClickCase { 400.0, 7, 10 }));
+
+// A hop runs once hopThreshold samples wait, so the latency must reach the
+// longest threshold less one; at the lowest ratio it is exactly that.
+TEST (VoiceLatency, CoversTheLongestHopThreshold)
+{
+    for (const double rate : { 400.0, 8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0 })
+    {
+        SCOPED_TRACE (rate);
+        PitchVoice voice;
+        voice.ratioMode = RatioMode::KeyboardModu;
+        voice.semitones = -12;
+        voice.keyboardValue = -2.0;
+        voice.detune = -1.0;
+        voice.prepare (rate);
+
+        EXPECT_EQ (voice.latency, voiceLatency (rate));
+        EXPECT_EQ (voice.hopThreshold - 1, voiceLatency (rate));
+    }
+}
+
+TEST (VoiceLatency, IsZeroWhereTheVoiceDoesNotRun)
+{
+    for (const double rate : { 0.0, 1.0, 300.0, 399.9, -44100.0, 768001.0, std::nan (""), static_cast<double> (INFINITY) })
+        EXPECT_EQ (voiceLatency (rate), 0) << rate;
+}
+} // namespace
