@@ -22,6 +22,7 @@ packages=(
     xvfb xauth openbox x11-utils
     lilv-utils liblilv-dev
     sox aubio-tools
+    libsndfile1-dev
 )
 
 install_missing_packages() {

@@ -69,6 +69,8 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
     // A MIDI file of one empty track, under a name the output could take.
     writeText (folder.path ("keys.wav"), std::string ("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xFF\x2F\0", 26));
     std::filesystem::create_symlink ("mono.wav", folder.path ("link.wav"));
+    std::filesystem::create_directory (folder.path ("folder"));
+    std::filesystem::create_directory (folder.path ("folder.wav"));
     const auto inputs = folder.fileNames();
 
     const ErrorCase cases[] = {
@@ -89,7 +91,11 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "output is a link to the input", { "@mono.wav", "@link.wav" }, 2, "is the input" },
         { "no output named", { "@mono.wav" }, 2, "expected an INPUT and an OUTPUT" },
         { "missing input", { "@absent.wav", "@out.wav" }, 1, "no such file" },
-        { "not audio", { "@garbage.wav", "@out.wav" }, 1, "not a WAV, AIFF, FLAC or Ogg Vorbis file" },
+        { "not audio", { "@garbage.wav", "@out.wav" }, 1, "cannot read " },
+        { "input is a folder", { "@folder", "@out.wav" }, 1, "it is a folder" },
+        { "output is a folder", { "@mono.wav", "@folder" }, 2, "is a folder" },
+        { "output is a folder named like audio", { "@mono.wav", "@folder.wav" }, 2, "is a folder" },
+        { "output to standard output", { "@mono.wav", "-" }, 2, "cannot write to standard output" },
         { "three channels", { "@three.wav", "@out.wav" }, 1, "has 3 channels" },
         { "sample rate too low", { "@lowrate.wav", "@out.wav" }, 1, "sample rate of 4000 Hz" },
         { "output folder missing", { "@mono.wav", "@absent/out.wav" }, 1, "cannot write" },

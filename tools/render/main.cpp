@@ -1,8 +1,8 @@
 // quintaloom-render: runs an audio file through the harmoniser as a host
 // would, block by block, and writes the result.
 
-#include "AudioFileIO.h"
 #include "MidiFileEvents.h"
+#include "OutputPath.h"
 #include "ParameterSettings.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
@@ -37,39 +37,39 @@ juce::File fileArgument (const std::string& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (path));
 }
 
-juce::int64 outputFrames (const RenderOptions& options, const juce::AudioFormatReader& input)
+void warnIfCutShort (const SoundFileInput& input)
 {
-    const juce::int64 tail = options.sameLength ? 0 : std::llround (tailSeconds * input.sampleRate);
-    return input.lengthInSamples + tail;
+    if (input.endedEarly())
+        std::fprintf (stderr, "quintaloom-render: warning: %s holds less audio than its header states; rendered the %lld frames it holds\n",
+                      input.path().c_str(), (long long) input.framesRead());
 }
 
 int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const juce::File inputFile = fileArgument (options.input);
-    const juce::File outputFile = fileArgument (options.output);
-
-    auto& format = outputFormatFor (formats, outputFile);
+    checkOutputPath (options.output);
+    const auto& format = outputFormatFor (fileArgument (options.output).getFileExtension().toStdString());
     checkBitDepth (format, options.bits);
-    checkNotSameFile (inputFile, outputFile, "the input");
+    checkNotSameFile (options.input, options.output, "the input");
     if (options.midiFile)
-        checkNotSameFile (fileArgument (*options.midiFile), outputFile, "the MIDI file");
+        checkNotSameFile (*options.midiFile, options.output, "the MIDI file");
 
-    const auto input = openInput (formats, inputFile);
-    checkSampleRate (input->sampleRate);
-    const int channels = (int) input->numChannels;
-    const auto midiEvents = options.midiFile ? loadMidiEvents (fileArgument (*options.midiFile), input->sampleRate)
+    // The input is opened and checked before the output exists, so a file
+    // that cannot be read leaves nothing behind.
+    SoundFileInput input (options.input);
+    checkSampleRate (input.sampleRate());
+    const auto midiEvents = options.midiFile ? loadMidiEvents (fileArgument (*options.midiFile), input.sampleRate())
                                              : juce::MidiMessageSequence();
-    prepareLikeHost (processor, channels, input->sampleRate, options.blockSize);
+    prepareLikeHost (processor, input.channels(), input.sampleRate(), options.blockSize);
 
-    OutputFile output (outputFile, format, input->sampleRate, channels, outputBitDepth (format, options.bits, *input));
+    OutputFile output (fileArgument (options.output), format, input.sampleRate(), input.channels(),
+                       outputBitDepth (format, options.bits, input.bits()));
     {
         ProgressBar bar (! options.quiet && standardErrorIsTerminal());
-        render (processor, { *input, output.writer(), midiEvents, options.blockSize, outputFrames (options, *input),
-                             [&bar] (double fraction) { bar.update (fraction); } });
+        const juce::int64 tail = options.sameLength ? 0 : std::llround (tailSeconds * input.sampleRate());
+        render (processor, { input, output, midiEvents, options.blockSize, tail, [&bar] (double fraction) { bar.update (fraction); } });
     }
     output.commit();
+    warnIfCutShort (input);
     return 0;
 }
 
