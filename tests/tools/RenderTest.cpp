@@ -184,6 +184,21 @@ TEST_F (RenderFixture, BitDepthFollowsTheOptionOrTheInput)
     }
 }
 
+// sox checks a WAV's format chunk strictly and warns about a float WAV
+// whose chunk lacks its extension size.
+TEST_F (RenderFixture, SoxReadsEveryOutputWithoutWarning)
+{
+    for (const auto& [name, bits] : { std::pair { "float.wav", "32" }, { "int.wav", "24" }, { "out.aiff", "16" }, { "out.flac", "24" } })
+    {
+        SCOPED_TRACE (name);
+        const auto result = render ({ "--bits", bits, folder.path ("stereo.wav"), folder.path (name) });
+        ASSERT_EQ (result.exitCode, 0) << result.standardError;
+        const auto sox = runProgram ("sox", { folder.path (name), "-n", "stat" });
+        ASSERT_EQ (sox.exitCode, 0) << sox.standardError;
+        EXPECT_EQ (sox.standardError.find ("WARN"), std::string::npos) << sox.standardError;
+    }
+}
+
 // In "Mono" one voice, fed from channel 0, serves both channels, and so
 // does the dry signal; in "Stereo" each channel keeps its own.
 TEST_F (RenderFixture, BlendZeroGivesTheInputBack)

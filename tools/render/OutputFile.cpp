@@ -2,6 +2,7 @@
 
 #include "CheckedFileStream.h"
 #include "ToolError.h"
+#include "wav/FloatWav.h"
 
 #include <sndfile.h>
 
@@ -85,8 +86,8 @@ sf_count_t streamTell (void* user)
 SF_VIRTUAL_IO checkedStreamIo { streamLength, streamSeek, streamRead, streamWrite, streamTell };
 } // namespace
 
-OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format, double sampleRate, int channels, int bits)
-    : target (targetFile), temporary (targetFile)
+OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format, double rate, int channelCount, int bits)
+    : target (targetFile), temporary (targetFile), channels (channelCount), sampleRate (rate)
 {
     removeOnInterruption (temporary.getFile());
     try
@@ -94,6 +95,11 @@ OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format
         stream = std::make_unique<CheckedFileStream> (temporary.getFile(), intact);
         if (! stream->openedOk())
             throw ioError ("cannot write " + pathOf (target) + ": " + stream->getStatus().getErrorMessage().toStdString());
+        if (isFloatWav (format, bits))
+        {
+            writeFloatWavHeader();
+            return;
+        }
 
         SF_INFO info {};
         info.samplerate = (int) sampleRate;
@@ -127,15 +133,46 @@ void OutputFile::close()
     file = nullptr;
 }
 
+// The samples go out in the machine's byte order.
+#if ! JUCE_LITTLE_ENDIAN
+ #error "float WAV samples are written as they lie in memory, which must be little-endian"
+#endif
+
+namespace
+{
+std::string checkedFloatWavHeader (int channels, double sampleRate, int64_t frames)
+{
+    const std::string header = floatWavHeader (channels, sampleRate, (uint64_t) frames);
+    if (header.empty())
+        throw ioError ("the output passes the 4 GiB a WAV file can hold; write FLAC instead");
+    return header;
+}
+} // namespace
+
+void OutputFile::writeFloatWavHeader()
+{
+    const std::string header = checkedFloatWavHeader (channels, sampleRate, framesWritten);
+    stream->setPosition (0);
+    stream->write (header.data(), header.size());
+}
+
 void OutputFile::write (const float* interleaved, int64_t frames)
 {
-    if (sf_writef_float (file, interleaved, frames) != frames || ! intact)
+    framesWritten += frames;
+    if (file == nullptr)
+        checkedFloatWavHeader (channels, sampleRate, framesWritten);
+    const bool written = file != nullptr ? sf_writef_float (file, interleaved, frames) == frames
+                                         : stream->write (interleaved, (size_t) (frames * channels) * sizeof (float));
+    if (! written || ! intact)
         throw ioError ("the output could not be written (disk full?)");
 }
 
 void OutputFile::commit()
 {
-    // libsndfile completes the header as it closes.
+    // libsndfile completes its headers as it closes; a float WAV's header
+    // states the length now that it is known.
+    if (file == nullptr)
+        writeFloatWavHeader();
     close();
     stream.reset();
     if (! intact)

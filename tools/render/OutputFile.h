@@ -27,10 +27,14 @@ public:
 
 private:
     void close();
+    void writeFloatWavHeader();
 
     juce::File target;
     juce::TemporaryFile temporary;
     bool intact = false;
     std::unique_ptr<CheckedFileStream> stream;
-    sf_private_tag* file = nullptr;
+    sf_private_tag* file = nullptr; // null for a float WAV, written directly
+    int channels;
+    double sampleRate;
+    int64_t framesWritten = 0;
 };

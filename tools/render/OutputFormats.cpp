@@ -62,6 +62,14 @@ int outputBitDepth (const OutputFormat& format, int requestedBits, int inputBits
 
 int libsndfileFormatFor (const OutputFormat& format, int bits)
 {
-    const int encoding = bits == 16 ? SF_FORMAT_PCM_16 : bits == 24 ? SF_FORMAT_PCM_24 : SF_FORMAT_FLOAT;
-    return format.libsndfileFormat | encoding;
+    if (bits == 16)
+        return format.libsndfileFormat | SF_FORMAT_PCM_16;
+    if (bits == 24)
+        return format.libsndfileFormat | SF_FORMAT_PCM_24;
+    return format.libsndfileFormat | SF_FORMAT_FLOAT;
+}
+
+bool isFloatWav (const OutputFormat& format, int bits)
+{
+    return format.libsndfileFormat == SF_FORMAT_WAV && bits == 32;
 }

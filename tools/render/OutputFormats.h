@@ -22,3 +22,8 @@ int outputBitDepth (const OutputFormat& format, int requestedBits, int inputBits
 
 // The full libsndfile format code for a depth the format holds.
 int libsndfileFormatFor (const OutputFormat& format, int bits);
+
+// libsndfile gives a float WAV a format chunk without the extension size
+// that non-PCM formats must carry, and sox warns about it (in the extensible
+// form, too); the renderer writes these files itself.
+bool isFloatWav (const OutputFormat& format, int bits);
