@@ -57,11 +57,11 @@ target_link_libraries(Quintaloom
         PkgConfig::JUCE_SYSTEM_CODECS
         juce::juce_recommended_config_flags)
 
-# JUCE files every LV2 effect as a generic plug-in; hosts sort ours with the
-# pitch shifters.
+# Completes what JUCE writes into the LV2 bundle's description: the pitch
+# plug-in class, the maker's homepage.
 add_custom_command(TARGET Quintaloom_LV2 POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DBUNDLE=$<TARGET_FILE_DIR:Quintaloom_LV2>
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2PitchClass.cmake
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Description.cmake
     VERBATIM)
 
 set(QUINTALOOM_ARTEFACTS ${CMAKE_BINARY_DIR}/Quintaloom_artefacts/${CMAKE_BUILD_TYPE})
