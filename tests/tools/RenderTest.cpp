@@ -77,7 +77,13 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "unknown option", { "--bogus", "@mono.wav", "@out.wav" }, 2, "unknown option '--bogus'" },
         { "single-dash option", { "-x", "@mono.wav", "@out.wav" }, 2, "unknown option '-x'" },
         { "unknown choice lists the valid ones", { "--key", "H major", "@mono.wav", "@out.wav" }, 2, "\"C  / Am\", \"C# / A#m\"" },
-        { "choice index past the list", { "--pitch", "31", "@mono.wav", "@out.wav" }, 2, "no choice '31'" },
+        { "semitones past the widest interval", { "--pitch", "31", "@mono.wav", "@out.wav" }, 2, "past the widest interval" },
+        { "a text that could mean two choices", { "--function-mode", "keyboard", "@mono.wav", "@out.wav" }, 2,
+          "could mean \"Keyboard-Modu Mode\" or \"Keyboard-Force Mode\"" },
+        { "an option where a value belongs", { "--midi", "--quiet", "@mono.wav", "@out.wav" }, 2, "--midi needs a value, not the option --quiet" },
+        { "a state that is no state", { "--state", "garbage", "@mono.wav", "@out.wav" }, 2, "--state 'garbage': value 1 is 'garbage'" },
+        { "a state file that holds no state", { "--state", "@garbage.wav", "@mono.wav", "@out.wav" }, 2, "not a number from 0 to 1" },
+        { "a flag given a value", { "--quiet=1", "@mono.wav", "@out.wav" }, 2, "--quiet takes no value" },
         { "blend above range", { "--blend", "1.5", "@mono.wav", "@out.wav" }, 2, "--blend wants a number from 0 to 1" },
         { "detune below range", { "--detune", "-2", "@mono.wav", "@out.wav" }, 2, "--detune wants a number from -1 to 1" },
         { "blend not a number", { "--blend", "half", "@mono.wav", "@out.wav" }, 2, "not 'half'" },
@@ -224,31 +230,65 @@ TEST_F (RenderFixture, OptionsChangeWhatTheStateSet)
     EXPECT_GT (largestChange, 0.1f);
 }
 
-TEST_F (RenderFixture, ChoiceByTextOrIndexRendersTheSame)
+TEST_F (RenderFixture, ChoicesAsPeopleSayThemRenderAsTheirLabels)
 {
+    writeText (folder.path ("saved.state"), std::string ("0.250,0.500,0.033,0.000,1.000,1.000,0.000,0.000\0", 48));
     struct Case
     {
-        std::vector<std::string> byText, byIndex;
+        std::vector<std::string> asSaid, byLabel;
     };
     const Case cases[] = {
-        { { "--pitch", "+3" }, { "--pitch", "9" } },
-        { { "--pitch", "0" }, { "--pitch", "6" } },
-        { { "--pitch", "5TH  harmony +6/+7", "--key", "g / em" }, { "--pitch", "3", "--key", "7" } },
-        { { "--mono-stereo", "stereo", "--transient-mode", "Transient Fix Off" }, { "--mono-stereo", "1", "--transient-mode", "0" } },
+        { { "--pitch", "7" }, { "--pitch", "+7" } },
+        { { "--pitch=-5" }, { "--pitch", "-5" } },
+        { { "--pitch", "3rd", "--key", "Em" }, { "--pitch", "3rd Harmony +3/+4", "--key", "G  / Em" } },
+        { { "--pitch=5th harmony", "--key=Gb" }, { "--pitch", "5th Harmony +6/+7", "--key", "F# / D#m" } },
+        { { "--mono-stereo", "st", "--transient-mode", "0" }, { "--mono-stereo", "Stereo", "--transient-mode", "Transient Fix Off" } },
+        { { "--state", folder.path ("saved.state") }, { "--state", "0.250,0.500,0.033,0.000,1.000,1.000,0.000,0.000" } },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.byText[1]);
-        const auto byText = rendered ("stereo.wav", "text.wav", c.byText);
-        const auto byIndex = rendered ("stereo.wav", "index.wav", c.byIndex);
-        expectSameSamples (byText, byIndex, byIndex.frames());
+        SCOPED_TRACE (c.asSaid[0]);
+        const auto asSaid = rendered ("stereo.wav", "said.wav", c.asSaid);
+        const auto byLabel = rendered ("stereo.wav", "label.wav", c.byLabel);
+        expectSameSamples (asSaid, byLabel, byLabel.frames());
+    }
+}
+
+// One line tells whoever renders a stereo file in "Mono" that channel 2 is
+// not heard, and how to keep it; nothing is said where nothing is lost.
+TEST_F (RenderFixture, StereoInMonoSaysChannelTwoIsDropped)
+{
+    struct Case
+    {
+        const char* input;
+        std::vector<std::string> options;
+        bool warned;
+    };
+    const Case cases[] = {
+        { "stereo.wav", {}, true },
+        { "stereo.wav", { "--mono-stereo", "Stereo" }, false },
+        { "mono.wav", {}, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.input);
+        auto arguments = c.options;
+        arguments.push_back (folder.path (c.input));
+        arguments.push_back (folder.path ("out.wav"));
+        const auto result = render (arguments);
+        EXPECT_EQ (result.exitCode, 0);
+        const std::string expected = c.warned ? "quintaloom-render: warning: the input is stereo and \"MonoStereo\" is \"Mono\": "
+                                                "both output channels carry channel 1 through one voice and channel 2 is "
+                                                "dropped; --mono-stereo Stereo keeps both\n"
+                                              : "";
+        EXPECT_EQ (result.standardError, expected);
     }
 }
 
 TEST_F (RenderFixture, ChoicesChangeTheSound)
 {
-    const auto third = rendered ("mono.wav", "third.wav", { "--pitch", "+3" });
-    const auto fourth = rendered ("mono.wav", "fourth.wav", { "--pitch", "+4" });
+    const auto third = rendered ("mono.wav", "third.wav", { "--pitch", "3" });
+    const auto fourth = rendered ("mono.wav", "fourth.wav", { "--pitch", "4" });
     float largestChange = 0.0f;
     for (size_t k = 0; k < third.frames(); ++k)
         largestChange = std::max (largestChange, std::abs (third.channels[0][k] - fourth.channels[0][k]));
@@ -261,13 +301,15 @@ TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
     EXPECT_EQ (help.exitCode, 0);
     for (const char* text : { "--blend", "--detune", "--pitch", "--key", "--transient-mode", "--mono-stereo",
                               "--detect-mode", "--function-mode", "--state", "--block-size", "--bits",
-                              "--same-length", "--quiet", "--list", "0.1 s of" })
+                              "--same-length", "--quiet", "--list", "--align", "--plot", "(0.1 s, or the voice's delay",
+                              "semitones (7, +7, -5; -12..+12)", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)" })
         EXPECT_NE (help.standardOutput.find (text), std::string::npos) << text;
 
     const auto list = render ({ "--list" });
     EXPECT_EQ (list.exitCode, 0);
     for (const char* text : { "--detune  (\"Detune\")  -1 .. 1, default 0", "--key  (\"Key\")  default \"C  / Am\"",
-                              "30  \"-12\"", "2  \"Keyboard-Force Mode\"" })
+                              "\n      \"-12\"\n", "2  \"Keyboard-Force Mode\"", "give semitones (7, +7, -5",
+                              "give a key by name (G, Em", "give \"Mono\" or \"Stereo\", an unambiguous start of one, or its index 0..1" })
         EXPECT_NE (list.standardOutput.find (text), std::string::npos) << text;
 }
 

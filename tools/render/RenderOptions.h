@@ -19,10 +19,12 @@ struct RenderOptions
     std::string output;
     std::optional<std::string> state;
     std::optional<std::string> midiFile;
+    std::optional<std::string> plotFile;
     std::vector<ParameterSetting> settings;
     int blockSize = 512;
     int bits = 0; // 0: the input's depth
     bool sameLength = false;
+    bool align = false;
     bool quiet = false;
     bool list = false;
     bool help = false;

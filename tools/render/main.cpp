@@ -7,6 +7,7 @@
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
+#include "StateText.h"
 #include "ToolError.h"
 
 #include "processor/VizaViziAudioProcessor.h"
@@ -28,8 +29,10 @@ void checkSampleRate (double sampleRate)
 
 void applyState (VizaViziAudioProcessor& processor, const std::optional<std::string>& state)
 {
-    if (state)
-        processor.setStateInformation (state->c_str(), (int) state->size() + 1);
+    if (! state)
+        return;
+    const std::string text = stateTextFor (*state, (int) processor.engine.parameters.size());
+    processor.setStateInformation (text.c_str(), (int) text.size() + 1);
 }
 
 juce::File fileArgument (const std::string& path)
@@ -42,6 +45,16 @@ void warnIfCutShort (const SoundFileInput& input)
     if (input.endedEarly())
         std::fprintf (stderr, "quintaloom-render: warning: %s holds less audio than its header states; rendered the %lld frames it holds\n",
                       input.path().c_str(), (long long) input.framesRead());
+}
+
+// "Mono" runs one voice on channel 1 and gives its mix, dry part included,
+// to both channels: a stereo input's second channel is not heard.
+void warnIfSecondChannelUnheard (const PitchEngine& engine, int channels)
+{
+    if (channels == 2 && engine.parameters[MonoStereoIndex]->choiceIndex.load() == 0)
+        std::fputs ("quintaloom-render: warning: the input is stereo and \"MonoStereo\" is \"Mono\": both output channels "
+                    "carry channel 1 through one voice and channel 2 is dropped; --mono-stereo Stereo keeps both\n",
+                    stderr);
 }
 
 int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
@@ -60,6 +73,7 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
     const auto midiEvents = options.midiFile ? loadMidiEvents (fileArgument (*options.midiFile), input.sampleRate())
                                              : juce::MidiMessageSequence();
     prepareLikeHost (processor, input.channels(), input.sampleRate(), options.blockSize);
+    warnIfSecondChannelUnheard (processor.engine, input.channels());
 
     OutputFile output (fileArgument (options.output), format, input.sampleRate(), input.channels(),
                        outputBitDepth (format, options.bits, input.bits()));
@@ -91,7 +105,7 @@ int run (const std::vector<std::string>& arguments)
     }
 
     applyState (processor, options.state);
-    applySettings (processor.engine, processor.controller.choiceLists, options.settings);
+    applySettings (processor.engine, options.settings);
     return renderFile (processor, options);
 }
 } // namespace
