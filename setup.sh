@@ -22,8 +22,13 @@ packages=(
     xvfb xauth openbox x11-utils
     lilv-utils liblilv-dev
     sox aubio-tools
+    locales
     libsndfile1-dev
 )
+
+sudo_if_needed() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
 
 install_missing_packages() {
     local missing=()
@@ -32,11 +37,17 @@ install_missing_packages() {
             || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
     echo "Installing Debian packages: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+    sudo_if_needed apt-get update -qq
+    sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# The state text must not follow the process locale; the tests check that
+# under a locale with a decimal comma, so one is generated.
+ensure_comma_locale() {
+    locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return
+    echo "Generating the de_DE.UTF-8 locale for the tests"
+    sudo_if_needed localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
 build() {
@@ -69,6 +80,7 @@ run_test_suite() {
 }
 
 install_missing_packages
+ensure_comma_locale
 build
 install_bundles
 show_example

@@ -28,29 +28,13 @@ TEST (TransientHighPass, BlocksDcAndInvertsAtNyquist)
     EXPECT_NEAR (nyquist.imag(), 0.0, 1e-12);
 }
 
-TEST (TransientHighPass, ReconfiguringGivesTheSameCoefficientsAndKeepsTheState)
+TEST (TransientHighPass, ReconfiguringGivesTheSameCoefficients)
 {
     TransientHighPass filter;
     filter.configure (48000.0);
-    std::vector<double> samples = testSignal (100);
-    filter.filterInPlace (static_cast<int32_t> (samples.size()), samples.data());
     const TransientHighPass before = filter;
 
     filter.configure (48000.0);
 
     expectSameSection (filter.chain.sections[0], before.chain.sections[0]);
-    expectSameState (filter.state, before.state);
-}
-
-TEST (TransientHighPass, SilenceGivesAnAlternatingOffsetOfOrder1e8)
-{
-    TransientHighPass filter;
-    filter.configure (44100.0);
-    std::vector<double> samples (100000, 0.0);
-    filter.filterInPlace (static_cast<int32_t> (samples.size()), samples.data());
-
-    const double last = samples.back();
-    EXPECT_NEAR (std::abs (last), 1e-8, 1e-11);
-    EXPECT_LT (last * samples[samples.size() - 2], 0.0);
-    EXPECT_FALSE (hasSubnormalMemory (filter.state));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <string>
 
 namespace
@@ -38,8 +39,7 @@ TEST_F (StateFixture, WritingIgnoresTheProcessLocale)
 {
     const char* previous = std::setlocale (LC_NUMERIC, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale (LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no German locale installed";
+    ASSERT_NE (std::setlocale (LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "no de_DE.UTF-8 locale: ./setup.sh generates it";
     restore ("0.25,0.75");
     const std::string text = engine.writeState();
     std::setlocale (LC_NUMERIC, saved.c_str());
@@ -80,13 +80,6 @@ TEST_F (StateFixture, EveryChoiceOfEveryListRestoresExactly)
             EXPECT_EQ (choice (index), c) << "parameter " << index;
         }
     }
-}
-
-TEST_F (StateFixture, PitchAtChoiceOneRestoresUnroundedPlain)
-{
-    restore ("0.5,0.5,0.033");
-    EXPECT_NEAR (plain (2), 0.99, 1e-12);
-    EXPECT_EQ (choice (2), 1);
 }
 
 TEST_F (StateFixture, RestoreCases)
@@ -131,18 +124,44 @@ TEST_F (StateFixture, RestoreCases)
     }
 }
 
-TEST_F (StateFixture, AllOnesGiveEveryMaximum)
+// The plain values behind the normalised ones: a choice keeps the unrounded
+// plain value, while its index is the nearest choice.
+TEST_F (StateFixture, RestoredPlainValuesAndChoices)
 {
-    restore ("1,1,1,1,1,1,1,1");
-    const double plains[] = { 1, 1, 30, 11, 1, 1, 1, 2 };
-    for (int i = 0; i < 8; ++i)
-        EXPECT_DOUBLE_EQ (plain (i), plains[i]);
-    EXPECT_EQ (choice (2), 30);
-    EXPECT_EQ (choice (7), 2);
-}
-
-TEST_F (StateFixture, NonNumericDetuneGoesToItsMinimum)
-{
-    restore ("0.5,x");
-    EXPECT_DOUBLE_EQ (plain (1), -1.0);
+    constexpr double unchecked = -99.0;
+    struct Case
+    {
+        const char* name;
+        const char* bytes;
+        double plains[8];
+        int pitchChoice; // -1: unchecked
+    };
+    const Case cases[] = {
+        { "pitch 0.033 is just below choice 1", "0.5,0.5,0.033",
+          { unchecked, unchecked, 0.99, unchecked, unchecked, unchecked, unchecked, unchecked }, 1 },
+        { "all ones give every maximum", "1,1,1,1,1,1,1,1", { 1, 1, 30, 11, 1, 1, 1, 2 }, 30 },
+        { "non-numeric detune goes to its minimum", "0.5,x",
+          { unchecked, -1.0, unchecked, unchecked, unchecked, unchecked, unchecked, unchecked }, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restore (c.bytes);
+        for (int i = 0; i < 8; ++i)
+        {
+            if (c.plains[i] == unchecked)
+                continue;
+            EXPECT_NEAR (plain (i), c.plains[i], 1e-12) << "parameter " << i;
+            const bool wholeChoice = engine.parameters[(size_t) i]->kind == ParameterKind::Choice
+                                     && c.plains[i] == std::floor (c.plains[i]);
+            if (wholeChoice)
+            {
+                EXPECT_EQ (choice (i), (int) c.plains[i]) << "parameter " << i;
+            }
+        }
+        if (c.pitchChoice >= 0)
+        {
+            EXPECT_EQ (choice (2), c.pitchChoice);
+        }
+    }
 }
