@@ -24,6 +24,7 @@ packages=(
     sox aubio-tools
     locales
     libsndfile1-dev
+    libjack-jackd2-dev jackd2
 )
 
 sudo_if_needed() {

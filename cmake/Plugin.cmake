@@ -46,6 +46,11 @@ target_compile_definitions(Quintaloom
         JUCE_REPORT_APP_USAGE=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
+# The Standalone offers JACK (and PipeWire's JACK) beside ALSA. JUCE needs
+# JACK's headers to build and loads the library when the app starts, so the
+# app still runs where JACK is not installed.
+target_compile_definitions(Quintaloom PUBLIC JUCE_JACK=1)
+
 target_compile_options(Quintaloom PRIVATE ${QUINTALOOM_WARNINGS})
 
 target_link_libraries(Quintaloom
