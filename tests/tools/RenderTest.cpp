@@ -313,6 +313,45 @@ TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
         EXPECT_NE (list.standardOutput.find (text), std::string::npos) << text;
 }
 
+// --align: the voice's delay is dropped from the start, so a click comes
+// out where it went in, to the sample; the dry signal is mixed in at the
+// Blend by the renderer and the length stays what it was.
+TEST_F (RenderFixture, AlignedOutputIsInTimeWithTheInput)
+{
+    WavAudio click;
+    click.channels.push_back (std::vector<float> (44100, 0.0f));
+    click.channels[0][22050] = 0.9f;
+    writeInput (folder.path ("click.wav"), click);
+
+    for (const char* pitch : { "7" })
+    {
+        SCOPED_TRACE (pitch);
+        const auto wet = rendered ("click.wav", "wet.wav", { "--align", "--blend", "1", "--pitch", pitch });
+        const auto& samples = wet.channels[0];
+        const auto loudest = std::max_element (samples.begin(), samples.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
+        EXPECT_EQ (loudest - samples.begin(), 22050);
+        EXPECT_GT (std::abs (*loudest), 0.1f);
+    }
+
+    const auto mono = readOutput (folder.path ("mono.wav"));
+    const auto stereo = readOutput (folder.path ("stereo.wav"));
+    WavAudio leftTwice = stereo;
+    leftTwice.channels[1] = leftTwice.channels[0];
+    const auto dry = rendered ("mono.wav", "dry.wav", { "--align", "--blend", "0" });
+    EXPECT_EQ (dry.frames(), rendered ("mono.wav", "plain.wav", {}).frames());
+    expectSameSamples (dry, mono, mono.frames());
+    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--align", "--blend", "0", "--mono-stereo", "Stereo" }), stereo, stereo.frames());
+    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--align", "--blend", "0" }), leftTwice, stereo.frames());
+
+    // Half and half: the renderer's own mix of the two aligned parts.
+    const auto wet = rendered ("mono.wav", "wet.wav", { "--align", "--blend", "1" });
+    const auto half = rendered ("mono.wav", "half.wav", { "--align", "--blend", "0.5" });
+    WavAudio mixed = half;
+    for (size_t k = 0; k < mono.frames(); ++k)
+        mixed.channels[0][k] = (float) (0.5 * mono.channels[0][k] + 0.5 * wet.channels[0][k]);
+    expectSameSamples (half, mixed, mono.frames(), 1e-6f);
+}
+
 // JUCE's LV2 wrapper inside lilv and the renderer drive the same processor
 // with the same blocks, so they must agree to the last bit.
 TEST_F (RenderFixture, RendererAndLv2HostGiveTheSameSamples)

@@ -214,3 +214,9 @@ std::string acceptedChoiceForms (int parameterIndex)
     return "give " + quoted (texts, allOf (texts), " or ") + ", an unambiguous start of one, or its index 0.."
            + std::to_string (texts.size() - 1);
 }
+
+int keyTonic (int keyChoice)
+{
+    size_t length = 0;
+    return pitchClassOf (normaliseChoiceText (textsOf (KeyIndex)[(size_t) keyChoice]), length).value_or (0);
+}

@@ -21,3 +21,6 @@ int matchChoice (int parameterIndex, const std::string& given, const std::string
 
 // The accepted forms, one line per parameter, for --help and --list.
 std::string acceptedChoiceForms (int parameterIndex);
+
+// The pitch class (C = 0) of the major tonic that the "Key" choice names.
+int keyTonic (int keyChoice);

@@ -24,3 +24,15 @@ void checkNotSameFile (const std::string& input, const std::string& output, cons
     if (samePath || fs::equivalent (input, output, linkError))
         throw usageError ("the output " + output + " is " + what + "; choose another file");
 }
+
+void checkPlotPath (const std::string& plot, const std::vector<std::string>& otherFiles)
+{
+    const auto extension = fs::path (plot).extension().string();
+    if (extension != ".png" && extension != ".PNG")
+        throw usageError ("--plot " + plot + ": the picture is a PNG file; name it ending in .png");
+    std::error_code error;
+    if (fs::is_directory (plot, error))
+        throw usageError ("--plot " + plot + " is a folder; name a file in it");
+    for (const auto& other : otherFiles)
+        checkNotSameFile (other, plot, "also the file " + other);
+}

@@ -30,8 +30,9 @@ struct RenderOptions
     bool help = false;
 };
 
-// Seconds of silence fed after the input so the delayed voice comes out whole.
-constexpr double tailSeconds = 0.1;
+// The least silence fed after the input so the delayed voice comes out
+// whole; longer where the voice's delay is.
+constexpr double minimumTailSeconds = 0.1;
 constexpr int maximumBlockSize = 65536;
 
 // parameterOptions[k] is the option name (without "--") of parameter k.

@@ -67,14 +67,15 @@ private:
     juce::int64 end = -1;
 };
 
-void interleave (const juce::AudioBuffer<float>& block, std::vector<float>& interleaved)
+// Frames from `from` on, interleaved.
+void interleave (const juce::AudioBuffer<float>& block, int from, std::vector<float>& interleaved)
 {
     const int channels = block.getNumChannels();
     for (int ch = 0; ch < channels; ++ch)
     {
         const float* samples = block.getReadPointer (ch);
-        for (int k = 0; k < block.getNumSamples(); ++k)
-            interleaved[(size_t) (k * channels + ch)] = samples[k];
+        for (int k = from; k < block.getNumSamples(); ++k)
+            interleaved[(size_t) ((k - from) * channels + ch)] = samples[k];
     }
 }
 } // namespace
@@ -84,7 +85,8 @@ juce::int64 render (juce::AudioProcessor& processor, const RenderJob& job)
     const int channels = job.input.channels();
     juce::AudioBuffer<float> storage (channels, job.blockSize);
     std::vector<float> interleaved ((size_t) (channels * job.blockSize));
-    BlockReader reader (job.input, job.blockSize, job.tailFrames);
+    const int delay = job.alignedMix != nullptr ? job.alignedMix->delay() : 0;
+    BlockReader reader (job.input, job.blockSize, job.tailFrames + delay);
     juce::MidiBuffer midi;
     BlockEvents midiBlocks (job.midiEvents);
 
@@ -93,11 +95,19 @@ juce::int64 render (juce::AudioProcessor& processor, const RenderJob& job)
     {
         juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), channels, frames);
         midiBlocks.collect (position, frames, midi);
+        if (job.alignedMix != nullptr)
+            job.alignedMix->keepDry (block);
+        if (job.pitchTraces != nullptr)
+            job.pitchTraces->keepInput (block.getReadPointer (0), frames);
 
         processor.processBlock (block, midi);
 
-        interleave (block, interleaved);
-        job.output.write (interleaved.data(), frames);
+        if (job.pitchTraces != nullptr)
+            job.pitchTraces->readBlock (block.getReadPointer (0), frames);
+
+        const int dropped = job.alignedMix != nullptr ? job.alignedMix->mixInto (block, position) : 0;
+        interleave (block, dropped, interleaved);
+        job.output.write (interleaved.data(), frames - dropped);
         if (job.onProgress)
             job.onProgress ((double) (position + frames) / (double) juce::jmax<juce::int64> (1, reader.expectedEnd()));
     }

@@ -3,6 +3,8 @@
 
 #include "MidiFileEvents.h"
 #include "OutputPath.h"
+#include "PitchPlot.h"
+#include "ChoiceMatching.h"
 #include "ParameterSettings.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
@@ -10,6 +12,7 @@
 #include "StateText.h"
 #include "ToolError.h"
 
+#include "engine/VoiceLatency.h"
 #include "processor/VizaViziAudioProcessor.h"
 
 #include <cmath>
@@ -57,6 +60,53 @@ void warnIfSecondChannelUnheard (const PitchEngine& engine, int channels)
                     stderr);
 }
 
+// Silence fed after the input: at least the voice's delay, so the end of
+// the harmony is not cut.
+juce::int64 tailFrames (const RenderOptions& options, double sampleRate)
+{
+    if (options.sameLength)
+        return 0;
+    return juce::jmax<juce::int64> (std::llround (minimumTailSeconds * sampleRate), voiceLatency (sampleRate));
+}
+
+// --align: the requested Blend moves into the renderer's own mix and the
+// voices run wet only.
+std::unique_ptr<AlignedMix> alignedMixFor (const RenderOptions& options, PitchEngine& engine, int channels, double sampleRate)
+{
+    if (! options.align)
+        return nullptr;
+    const double blend = engine.parameters[BlendIndex]->plain.load();
+    const bool mono = engine.parameters[MonoStereoIndex]->choiceIndex.load() == 0;
+    engine.setParameterValue (BlendIndex, 1.0f);
+    return std::make_unique<AlignedMix> (channels, voiceLatency (sampleRate), blend, mono);
+}
+
+// "phrase.wav: Pitch "3rd Harmony +3/+4", Key "C  / Am", Blend 0.50, ..."
+// Choices that name themselves stand alone.
+std::string settingsTitle (const PitchEngine& engine, const std::string& input)
+{
+    std::string title = juce::File (input).getFileName().toStdString() + ":";
+    for (int i = 0; i < (int) engine.parameters.size(); ++i)
+    {
+        const auto& parameter = *engine.parameters[(size_t) i];
+        const bool named = i == PitchIndex || i == KeyIndex || parameter.kind != ParameterKind::Choice;
+        const std::string value = parameter.kind == ParameterKind::Choice
+                                      ? parameterTable[(size_t) i].choices.texts[parameter.choiceIndex.load()]
+                                      : juce::String (parameter.plain.load(), 2).toStdString();
+        if (i != DetectModeIndex)
+            title += std::string (i == 0 ? " " : ", ") + (named ? parameter.name + " " : "") + value;
+    }
+    return title;
+}
+
+void writePlot (const PitchTraceRecorder& traces, const std::string& title, double seconds, const juce::File& target,
+                const PitchEngine& engine)
+{
+    const auto geometry = plotGeometryFor (traces.readings(), seconds);
+    const PlotDescription description { title, keyTonic (engine.parameters[KeyIndex]->choiceIndex.load()) };
+    writePitchPlot (drawPitchPlot (traces.readings(), geometry, description), target);
+}
+
 int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
 {
     checkOutputPath (options.output);
@@ -65,6 +115,8 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
     checkNotSameFile (options.input, options.output, "the input");
     if (options.midiFile)
         checkNotSameFile (*options.midiFile, options.output, "the MIDI file");
+    if (options.plotFile)
+        checkPlotPath (*options.plotFile, { options.input, options.output, options.midiFile.value_or (options.input) });
 
     // The input is opened and checked before the output exists, so a file
     // that cannot be read leaves nothing behind.
@@ -77,12 +129,20 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
 
     OutputFile output (fileArgument (options.output), format, input.sampleRate(), input.channels(),
                        outputBitDepth (format, options.bits, input.bits()));
+    const auto alignedMix = alignedMixFor (options, processor.engine, input.channels(), input.sampleRate());
+    const auto pitchTraces = options.plotFile ? std::make_unique<PitchTraceRecorder> (
+                                 input.sampleRate(), processor.engine, processor.engine.parameters[BlendIndex]->plain.load())
+                                              : nullptr;
+    juce::int64 frames = 0;
     {
         ProgressBar bar (! options.quiet && standardErrorIsTerminal());
-        const juce::int64 tail = options.sameLength ? 0 : std::llround (tailSeconds * input.sampleRate());
-        render (processor, { input, output, midiEvents, options.blockSize, tail, [&bar] (double fraction) { bar.update (fraction); } });
+        frames = render (processor, { input, output, midiEvents, options.blockSize, tailFrames (options, input.sampleRate()),
+                                      [&bar] (double fraction) { bar.update (fraction); }, alignedMix.get(), pitchTraces.get() });
     }
     output.commit();
+    if (pitchTraces != nullptr)
+        writePlot (*pitchTraces, settingsTitle (processor.engine, options.input), (double) frames / input.sampleRate(),
+                   fileArgument (*options.plotFile), processor.engine);
     warnIfCutShort (input);
     return 0;
 }
