@@ -71,6 +71,7 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
     std::filesystem::create_symlink ("mono.wav", folder.path ("link.wav"));
     std::filesystem::create_directory (folder.path ("folder"));
     std::filesystem::create_directory (folder.path ("folder.wav"));
+    std::filesystem::create_directory (folder.path ("folder.png"));
     const auto inputs = folder.fileNames();
 
     const ErrorCase cases[] = {
@@ -84,6 +85,8 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "a state that is no state", { "--state", "garbage", "@mono.wav", "@out.wav" }, 2, "--state 'garbage': value 1 is 'garbage'" },
         { "a state file that holds no state", { "--state", "@garbage.wav", "@mono.wav", "@out.wav" }, 2, "not a number from 0 to 1" },
         { "a flag given a value", { "--quiet=1", "@mono.wav", "@out.wav" }, 2, "--quiet takes no value" },
+        { "a picture that is no PNG", { "--plot", "@plot.jpg", "@mono.wav", "@out.wav" }, 2, "the picture is a PNG file" },
+        { "a picture that is a folder", { "--plot", "@folder.png", "@mono.wav", "@out.wav" }, 2, "is a folder" },
         { "blend above range", { "--blend", "1.5", "@mono.wav", "@out.wav" }, 2, "--blend wants a number from 0 to 1" },
         { "detune below range", { "--detune", "-2", "@mono.wav", "@out.wav" }, 2, "--detune wants a number from -1 to 1" },
         { "blend not a number", { "--blend", "half", "@mono.wav", "@out.wav" }, 2, "not 'half'" },
