@@ -107,7 +107,8 @@ void writePlot (const PitchTraceRecorder& traces, const std::string& title, doub
     writePitchPlot (drawPitchPlot (traces.readings(), geometry, description), target);
 }
 
-int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
+// Refusals that need no file opened.
+const OutputFormat& checkPaths (const RenderOptions& options)
 {
     checkOutputPath (options.output);
     const auto& format = outputFormatFor (fileArgument (options.output).getFileExtension().toStdString());
@@ -117,6 +118,12 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
         checkNotSameFile (*options.midiFile, options.output, "the MIDI file");
     if (options.plotFile)
         checkPlotPath (*options.plotFile, { options.input, options.output, options.midiFile.value_or (options.input) });
+    return format;
+}
+
+int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
+{
+    const auto& format = checkPaths (options);
 
     // The input is opened and checked before the output exists, so a file
     // that cannot be read leaves nothing behind.
@@ -129,6 +136,7 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
 
     OutputFile output (fileArgument (options.output), format, input.sampleRate(), input.channels(),
                        outputBitDepth (format, options.bits, input.bits()));
+    const std::string title = settingsTitle (processor.engine, options.input); // the Blend asked for, before --align takes it
     const auto alignedMix = alignedMixFor (options, processor.engine, input.channels(), input.sampleRate());
     const auto pitchTraces = options.plotFile ? std::make_unique<PitchTraceRecorder> (
                                  input.sampleRate(), processor.engine, processor.engine.parameters[BlendIndex]->plain.load())
@@ -141,7 +149,7 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
     }
     output.commit();
     if (pitchTraces != nullptr)
-        writePlot (*pitchTraces, settingsTitle (processor.engine, options.input), (double) frames / input.sampleRate(),
+        writePlot (*pitchTraces, title, (double) frames / input.sampleRate(),
                    fileArgument (*options.plotFile), processor.engine);
     warnIfCutShort (input);
     return 0;
