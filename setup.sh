@@ -23,6 +23,8 @@ packages=(
     lilv-utils liblilv-dev
     sox aubio-tools
     locales
+    libsndfile1-dev
+    libjack-jackd2-dev jackd2
     fonts-dejavu-core imagemagick
 )
 

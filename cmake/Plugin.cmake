@@ -49,6 +49,11 @@ target_compile_definitions(Quintaloom
         JUCE_REPORT_APP_USAGE=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
+# The Standalone offers JACK (and PipeWire's JACK) beside ALSA. JUCE needs
+# JACK's headers to build and loads the library when the app starts, so the
+# app still runs where JACK is not installed.
+target_compile_definitions(Quintaloom PUBLIC JUCE_JACK=1)
+
 target_compile_options(Quintaloom PRIVATE ${QUINTALOOM_WARNINGS})
 
 target_link_libraries(Quintaloom
@@ -61,11 +66,11 @@ target_link_libraries(Quintaloom
         PkgConfig::JUCE_SYSTEM_CODECS
         juce::juce_recommended_config_flags)
 
-# JUCE files every LV2 effect as a generic plug-in; hosts sort ours with the
-# pitch shifters.
+# Completes what JUCE writes into the LV2 bundle's description: the pitch
+# plug-in class, the maker's homepage.
 add_custom_command(TARGET Quintaloom_LV2 POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DBUNDLE=$<TARGET_FILE_DIR:Quintaloom_LV2>
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2PitchClass.cmake
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Description.cmake
     VERBATIM)
 
 set(QUINTALOOM_ARTEFACTS ${CMAKE_BINARY_DIR}/Quintaloom_artefacts/${CMAKE_BUILD_TYPE})

@@ -6,6 +6,8 @@
 #include "TestAudio.h"
 #include "ToolRunner.h"
 
+#include "engine/VoiceLatency.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +18,7 @@ using juce::MidiMessage;
 
 constexpr double sampleRate = 44100.0;
 constexpr double toneFrequency = 220.0;
-constexpr size_t voiceDelay = 1100;
+const size_t voiceDelay = static_cast<size_t> (voiceLatency (sampleRate));
 constexpr double settleSeconds = 0.15;
 
 // What should be heard from `from` seconds until the next stretch starts.

@@ -95,3 +95,37 @@ TEST (MidiFileEvents, EachEventInTheBlockHoldingItsTime)
     blocks.collect (8800, 300, buffer);
     EXPECT_EQ (contents (buffer), (std::vector<Delivered> { { 200, 0x90 } }));
 }
+
+// The one-pass conversion gives the times JUCE's own tick conversion gives,
+// through tempo changes and time signatures spread over two tracks.
+TEST (MidiFileEvents, TimesAgreeWithJucesConversion)
+{
+    ScratchFolder folder;
+    std::vector<TimedMessage> tempi, notes;
+    for (int k = 0; k < 40; ++k)
+    {
+        tempi.push_back ({ 0.37 * k, MidiMessage::tempoMetaEvent (300000 + 17011 * (k % 9)) });
+        tempi.push_back ({ 0.37 * k + 0.1, MidiMessage::timeSignatureMetaEvent (3 + k % 3, 4) });
+        tempi.push_back ({ 0.37 * k + 0.2, MidiMessage::noteOn (2, 40 + k, (juce::uint8) 90) });
+        notes.push_back ({ 0.29 * k, MidiMessage::noteOn (1, 60 + k % 12, (juce::uint8) 100) });
+        notes.push_back ({ 0.29 * k + 0.37, MidiMessage::noteOff (1, 60 + k % 12) });
+    }
+    writeMidiFile (folder.path ("map.mid"), { tempi, notes });
+
+    juce::FileInputStream stream (juce::File (folder.path ("map.mid")));
+    juce::MidiFile reference;
+    ASSERT_TRUE (reference.readFrom (stream, false));
+    reference.convertTimestampTicksToSeconds();
+    std::vector<std::pair<double, int>> expected, loaded;
+    for (int track = 0; track < reference.getNumTracks(); ++track)
+        for (const auto* event : *reference.getTrack (track))
+            if (! event->message.isMetaEvent())
+                expected.push_back ({ (double) std::llround (event->message.getTimeStamp() * 48000.0), event->message.getNoteNumber() });
+
+    const auto events = loadMidiEvents (juce::File (folder.path ("map.mid")), 48000.0);
+    for (const auto* event : events)
+        loaded.push_back ({ event->message.getTimeStamp(), event->message.getNoteNumber() });
+    std::sort (expected.begin(), expected.end());
+    std::sort (loaded.begin(), loaded.end());
+    EXPECT_EQ (loaded, expected);
+}

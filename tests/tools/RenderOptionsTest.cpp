@@ -3,9 +3,12 @@
 #include "render/ChoiceMatching.h"
 #include "render/ParameterSettings.h"
 #include "render/RenderOptions.h"
+#include "render/StateText.h"
 #include "render/ToolError.h"
 
 #include "engine/PitchEngine.h"
+
+#include "ToolRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +20,7 @@ struct EngineFixture : ::testing::Test
 
     float valueFor (int index, const std::string& text)
     {
-        return setterValueFor (*engine.parameters[(size_t) index], lists, { index, "option", text });
+        return setterValueFor (*engine.parameters[(size_t) index], { index, "option", text });
     }
 
     ChoiceLists lists;
@@ -43,22 +46,66 @@ int exitCodeOf (const std::vector<std::string>& arguments)
 }
 } // namespace
 
-TEST (ChoiceMatching, TextFirstThenIndex)
+// Choices as people say them, against the plug-in's own choice texts.
+TEST (ChoiceMatching, ChoicesAsPeopleSayThem)
 {
-    const std::vector<std::string> texts = { "C  / Am", "G  / Em", "0", "+3", "Keyboard-Force Mode" };
     struct Case
     {
+        int parameter;
         const char* given;
-        std::optional<int> expected;
+        int expected;
     };
     const Case cases[] = {
-        { "C  / Am", 0 }, { "c / am", 0 }, { "  G   /  EM ", 1 }, { "g/em", std::nullopt },
-        { "0", 2 }, { "1", 1 }, { "3", 3 }, { "+3", 3 }, { "4", 4 }, { "5", std::nullopt },
-        { "keyboard-force  mode", 4 }, { "-1", std::nullopt }, { "", std::nullopt }, { "1x", std::nullopt },
-        { "99999999999", std::nullopt },
+        // "Pitch": numbers are semitones; harmonies by degree or label.
+        { PitchIndex, "7", 13 }, { PitchIndex, "+7", 13 }, { PitchIndex, "12", 18 }, { PitchIndex, "0", 6 },
+        { PitchIndex, "-5", 23 }, { PitchIndex, "-12", 30 }, { PitchIndex, "+0", 6 },
+        { PitchIndex, "3rd", 1 }, { PitchIndex, "3rd Harmony", 1 }, { PitchIndex, " 3RD   harmony ", 1 },
+        { PitchIndex, "3rd Harmony +3/+4", 1 }, { PitchIndex, "2nd", 0 }, { PitchIndex, "7th harmony +10/+11", 5 },
+        // "Key": note names, sharps and flats, majors and minors.
+        { KeyIndex, "G", 7 }, { KeyIndex, "g", 7 }, { KeyIndex, "Em", 7 }, { KeyIndex, "F#", 6 }, { KeyIndex, "Gb", 6 },
+        { KeyIndex, "F#m", 9 }, { KeyIndex, "Gbm", 9 }, { KeyIndex, "Bb", 10 }, { KeyIndex, "bbm", 1 },
+        { KeyIndex, "Cb", 11 }, { KeyIndex, "E#", 5 }, { KeyIndex, "A minor", 0 }, { KeyIndex, "D major", 2 },
+        { KeyIndex, "G  / Em", 7 }, { KeyIndex, "g / em", 7 }, { KeyIndex, "11", 11 }, { KeyIndex, "C", 0 },
+        // The others: text, an unambiguous start, or the index.
+        { MonoStereoIndex, "STEREO", 1 }, { MonoStereoIndex, "st", 1 }, { MonoStereoIndex, "1", 1 },
+        { TransientModeIndex, "transient fix off", 0 }, { TransientModeIndex, "0", 0 },
+        { FunctionModeIndex, "keyboard-f", 2 }, { FunctionModeIndex, "normal", 0 },
+        { DetectModeIndex, "no", 1 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (matchChoice (texts, c.given), c.expected) << '"' << c.given << '"';
+        EXPECT_EQ (matchChoice (c.parameter, c.given, "option"), c.expected) << '"' << c.given << '"';
+}
+
+TEST (ChoiceMatching, UnknownOrAmbiguousTextsSayWhy)
+{
+    struct Case
+    {
+        int parameter;
+        const char* given;
+        const char* message;
+    };
+    const Case cases[] = {
+        { PitchIndex, "13", "past the widest interval" }, { PitchIndex, "-13", "past the widest interval" },
+        { PitchIndex, "3r", "semitones (7, +7, -5" }, { PitchIndex, "8th", "no choice '8th'" }, { PitchIndex, "", "no choice" },
+        { KeyIndex, "H", "key by name (G, Em" }, { KeyIndex, "Gx", "no choice" }, { KeyIndex, "12", "no choice" },
+        { FunctionModeIndex, "keyboard", "could mean \"Keyboard-Modu Mode\" or \"Keyboard-Force Mode\"" },
+        { TransientModeIndex, "transient fix o", "could mean \"Transient Fix Off\" or \"Transient Fix On\"" },
+        { TransientModeIndex, "on", "\"Transient Fix Off\" or \"Transient Fix On\", an unambiguous start" },
+        { MonoStereoIndex, "2", "index 0..1" },
+    };
+    for (const auto& c : cases)
+    {
+        try
+        {
+            matchChoice (c.parameter, c.given, "option");
+            ADD_FAILURE() << "accepted " << c.given;
+        }
+        catch (const ToolError& error)
+        {
+            EXPECT_EQ (error.exitCode, usageErrorCode);
+            EXPECT_NE (std::string (error.what()).find (c.message), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST (ParameterOptionNames, FollowTheParameterNames)
@@ -82,7 +129,7 @@ TEST_F (EngineFixture, SetterValuesPerParameterKind)
     const Case cases[] = {
         { BlendIndex, "0", 0.0f }, { BlendIndex, "0.25", 0.25f }, { BlendIndex, "1", 1.0f },
         { DetuneIndex, "-1", 0.0f }, { DetuneIndex, "0", 0.5f }, { DetuneIndex, "0.5", 0.75f },
-        { PitchIndex, "+3", 9.0f }, { PitchIndex, "9", 9.0f }, { PitchIndex, "0", 6.0f },
+        { PitchIndex, "+3", 9.0f }, { PitchIndex, "3", 9.0f }, { PitchIndex, "0", 6.0f },
         { PitchIndex, "-12", 30.0f }, { PitchIndex, "3rd harmony +3/+4", 1.0f },
         { KeyIndex, "g / em", 7.0f }, { KeyIndex, "11", 11.0f },
         { FunctionModeIndex, "keyboard-modu mode", 1.0f }, { MonoStereoIndex, "STEREO", 1.0f },
@@ -95,7 +142,7 @@ TEST_F (EngineFixture, BadValuesAreUsageErrors)
 {
     const std::pair<int, const char*> cases[] = {
         { BlendIndex, "1.01" }, { BlendIndex, "-0.1" }, { BlendIndex, "nan" }, { BlendIndex, "" },
-        { DetuneIndex, "1.5" }, { PitchIndex, "31" }, { PitchIndex, "+13" }, { KeyIndex, "H" },
+        { DetuneIndex, "1.5" }, { PitchIndex, "31" }, { PitchIndex, "+13" }, { KeyIndex, "H" }, { PitchIndex, "3.5" },
     };
     for (const auto& [index, text] : cases)
     {
@@ -114,10 +161,10 @@ TEST_F (EngineFixture, BadValuesAreUsageErrors)
 TEST_F (EngineFixture, OneBadSettingChangesNothing)
 {
     const std::string before = engine.writeState();
-    EXPECT_THROW (applySettings (engine, lists, { { BlendIndex, "blend", "0.1" }, { KeyIndex, "key", "H" } }), ToolError);
+    EXPECT_THROW (applySettings (engine, { { BlendIndex, "blend", "0.1" }, { KeyIndex, "key", "H" } }), ToolError);
     EXPECT_EQ (engine.writeState(), before);
 
-    applySettings (engine, lists, { { BlendIndex, "blend", "0.1" }, { KeyIndex, "key", "D  / Bm" } });
+    applySettings (engine, { { BlendIndex, "blend", "0.1" }, { KeyIndex, "key", "D" } });
     EXPECT_EQ (engine.parameters[BlendIndex]->normalised.load(), (double) 0.1f);
     EXPECT_EQ (engine.parameters[KeyIndex]->choiceIndex.load(), 2);
 }
@@ -150,13 +197,60 @@ TEST (RenderOptionsParsing, ValuesFlagsAndFiles)
     EXPECT_TRUE (parse ({ "--list" }).list);
 }
 
+// --option=value works for every option; a value may then start with --.
+TEST (RenderOptionsParsing, ValuesAfterAnEqualsSign)
+{
+    const auto options = parse ({ "--pitch=+7", "--key=F#m", "--block-size=64", "--midi=--odd.mid", "--state=0.5",
+                                  "--plot=p.png", "--align", "in.wav", "out.wav" });
+    ASSERT_EQ (options.settings.size(), 2u);
+    EXPECT_EQ (options.settings[0].value, "+7");
+    EXPECT_EQ (options.settings[1].value, "F#m");
+    EXPECT_EQ (options.blockSize, 64);
+    EXPECT_EQ (options.midiFile, std::optional<std::string> ("--odd.mid"));
+    EXPECT_EQ (options.state, std::optional<std::string> ("0.5"));
+    EXPECT_EQ (options.plotFile, std::optional<std::string> ("p.png"));
+    EXPECT_TRUE (options.align);
+    EXPECT_EQ (parse ({ "--blend=", "in.wav", "out.wav" }).settings[0].value, "");
+    EXPECT_EQ (parse ({ "--detune", "-0.5", "in.wav", "out.wav" }).settings[0].value, "-0.5");
+}
+
+TEST (StateText, TheTextOrAFileHoldingIt)
+{
+    const ScratchFolder folder;
+    writeText (folder.path ("saved.state"), std::string ("0.250,0.500,0.033,0.000,1.000,0.000,0.000,0.000\0", 48));
+    EXPECT_EQ (stateTextFor (folder.path ("saved.state"), 8), "0.250,0.500,0.033,0.000,1.000,0.000,0.000,0.000");
+    EXPECT_EQ (stateTextFor ("0.000", 8), "0.000");
+    EXPECT_EQ (stateTextFor ("1,0.5,0", 8), "1,0.5,0");
+
+    const std::pair<const char*, const char*> refused[] = {
+        { "garbage", "value 1 is 'garbage'" }, { "0.5,,0.5", "value 2 is ''" }, { "0.5,2", "value 2 is '2'" },
+        { "0.5,nan", "value 2 is 'nan'" }, { "", "value 1 is ''" }, { "0,0,0,0,0,0,0,0,0", "9 values" },
+        { "0.5 ", "value 1 is '0.5 '" },
+    };
+    for (const auto& [text, message] : refused)
+    {
+        try
+        {
+            stateTextFor (text, 8);
+            ADD_FAILURE() << "accepted " << text;
+        }
+        catch (const ToolError& error)
+        {
+            EXPECT_EQ (error.exitCode, usageErrorCode);
+            EXPECT_NE (std::string (error.what()).find (message), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST (RenderOptionsParsing, UsageErrors)
 {
     const std::vector<std::vector<std::string>> cases = {
         { "--bogus", "in.wav", "out.wav" }, { "-q", "in.wav", "out.wav" }, { "in.wav" },
         { "in.wav", "out.wav", "extra.wav" }, { "in.wav", "out.wav", "--key" }, { "--block-size", "0", "in.wav", "out.wav" },
         { "--block-size", "65537", "in.wav", "out.wav" }, { "--block-size", "12x", "in.wav", "out.wav" },
-        { "--bits", "8", "in.wav", "out.wav" }, { "--transient-mode", "on", "in.wav", "out.wav" },
+        { "--bits", "8", "in.wav", "out.wav" }, { "--midi", "--quiet", "in.wav", "out.wav" },
+        { "--key", "--blend", "0", "in.wav", "out.wav" }, { "--quiet=yes", "in.wav", "out.wav" },
+        { "--bogus=1", "in.wav", "out.wav" },
     };
     for (const auto& arguments : cases)
         EXPECT_EQ (exitCodeOf (arguments), usageErrorCode) << arguments[0];

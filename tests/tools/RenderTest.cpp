@@ -3,6 +3,8 @@
 #include "TestAudio.h"
 #include "ToolRunner.h"
 
+#include "engine/VoiceLengths.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -69,13 +71,24 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
     // A MIDI file of one empty track, under a name the output could take.
     writeText (folder.path ("keys.wav"), std::string ("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xFF\x2F\0", 26));
     std::filesystem::create_symlink ("mono.wav", folder.path ("link.wav"));
+    std::filesystem::create_directory (folder.path ("folder"));
+    std::filesystem::create_directory (folder.path ("folder.wav"));
+    std::filesystem::create_directory (folder.path ("folder.png"));
     const auto inputs = folder.fileNames();
 
     const ErrorCase cases[] = {
         { "unknown option", { "--bogus", "@mono.wav", "@out.wav" }, 2, "unknown option '--bogus'" },
         { "single-dash option", { "-x", "@mono.wav", "@out.wav" }, 2, "unknown option '-x'" },
         { "unknown choice lists the valid ones", { "--key", "H major", "@mono.wav", "@out.wav" }, 2, "\"C  / Am\", \"C# / A#m\"" },
-        { "choice index past the list", { "--pitch", "31", "@mono.wav", "@out.wav" }, 2, "no choice '31'" },
+        { "semitones past the widest interval", { "--pitch", "31", "@mono.wav", "@out.wav" }, 2, "past the widest interval" },
+        { "a text that could mean two choices", { "--function-mode", "keyboard", "@mono.wav", "@out.wav" }, 2,
+          "could mean \"Keyboard-Modu Mode\" or \"Keyboard-Force Mode\"" },
+        { "an option where a value belongs", { "--midi", "--quiet", "@mono.wav", "@out.wav" }, 2, "--midi needs a value, not the option --quiet" },
+        { "a state that is no state", { "--state", "garbage", "@mono.wav", "@out.wav" }, 2, "--state 'garbage': value 1 is 'garbage'" },
+        { "a state file that holds no state", { "--state", "@garbage.wav", "@mono.wav", "@out.wav" }, 2, "not a number from 0 to 1" },
+        { "a flag given a value", { "--quiet=1", "@mono.wav", "@out.wav" }, 2, "--quiet takes no value" },
+        { "a picture that is no PNG", { "--plot", "@plot.jpg", "@mono.wav", "@out.wav" }, 2, "the picture is a PNG file" },
+        { "a picture that is a folder", { "--plot", "@folder.png", "@mono.wav", "@out.wav" }, 2, "is a folder" },
         { "blend above range", { "--blend", "1.5", "@mono.wav", "@out.wav" }, 2, "--blend wants a number from 0 to 1" },
         { "detune below range", { "--detune", "-2", "@mono.wav", "@out.wav" }, 2, "--detune wants a number from -1 to 1" },
         { "blend not a number", { "--blend", "half", "@mono.wav", "@out.wav" }, 2, "not 'half'" },
@@ -89,7 +102,11 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "output is a link to the input", { "@mono.wav", "@link.wav" }, 2, "is the input" },
         { "no output named", { "@mono.wav" }, 2, "expected an INPUT and an OUTPUT" },
         { "missing input", { "@absent.wav", "@out.wav" }, 1, "no such file" },
-        { "not audio", { "@garbage.wav", "@out.wav" }, 1, "not a WAV, AIFF, FLAC or Ogg Vorbis file" },
+        { "not audio", { "@garbage.wav", "@out.wav" }, 1, "cannot read " },
+        { "input is a folder", { "@folder", "@out.wav" }, 1, "it is a folder" },
+        { "output is a folder", { "@mono.wav", "@folder" }, 2, "is a folder" },
+        { "output is a folder named like audio", { "@mono.wav", "@folder.wav" }, 2, "is a folder" },
+        { "output to standard output", { "@mono.wav", "-" }, 2, "cannot write to standard output" },
         { "three channels", { "@three.wav", "@out.wav" }, 1, "has 3 channels" },
         { "sample rate too low", { "@lowrate.wav", "@out.wav" }, 1, "sample rate of 4000 Hz" },
         { "output folder missing", { "@mono.wav", "@absent/out.wav" }, 1, "cannot write" },
@@ -178,6 +195,21 @@ TEST_F (RenderFixture, BitDepthFollowsTheOptionOrTheInput)
     }
 }
 
+// sox checks a WAV's format chunk strictly and warns about a float WAV
+// whose chunk lacks its extension size.
+TEST_F (RenderFixture, SoxReadsEveryOutputWithoutWarning)
+{
+    for (const auto& [name, bits] : { std::pair { "float.wav", "32" }, { "int.wav", "24" }, { "out.aiff", "16" }, { "out.flac", "24" } })
+    {
+        SCOPED_TRACE (name);
+        const auto result = render ({ "--bits", bits, folder.path ("stereo.wav"), folder.path (name) });
+        ASSERT_EQ (result.exitCode, 0) << result.standardError;
+        const auto sox = runProgram ("sox", { folder.path (name), "-n", "stat" });
+        ASSERT_EQ (sox.exitCode, 0) << sox.standardError;
+        EXPECT_EQ (sox.standardError.find ("WARN"), std::string::npos) << sox.standardError;
+    }
+}
+
 // In "Mono" one voice, fed from channel 0, serves both channels, and so
 // does the dry signal; in "Stereo" each channel keeps its own.
 TEST_F (RenderFixture, BlendZeroGivesTheInputBack)
@@ -203,31 +235,65 @@ TEST_F (RenderFixture, OptionsChangeWhatTheStateSet)
     EXPECT_GT (largestChange, 0.1f);
 }
 
-TEST_F (RenderFixture, ChoiceByTextOrIndexRendersTheSame)
+TEST_F (RenderFixture, ChoicesAsPeopleSayThemRenderAsTheirLabels)
 {
+    writeText (folder.path ("saved.state"), std::string ("0.250,0.500,0.033,0.000,1.000,1.000,0.000,0.000\0", 48));
     struct Case
     {
-        std::vector<std::string> byText, byIndex;
+        std::vector<std::string> asSaid, byLabel;
     };
     const Case cases[] = {
-        { { "--pitch", "+3" }, { "--pitch", "9" } },
-        { { "--pitch", "0" }, { "--pitch", "6" } },
-        { { "--pitch", "5TH  harmony +6/+7", "--key", "g / em" }, { "--pitch", "3", "--key", "7" } },
-        { { "--mono-stereo", "stereo", "--transient-mode", "Transient Fix Off" }, { "--mono-stereo", "1", "--transient-mode", "0" } },
+        { { "--pitch", "7" }, { "--pitch", "+7" } },
+        { { "--pitch=-5" }, { "--pitch", "-5" } },
+        { { "--pitch", "3rd", "--key", "Em" }, { "--pitch", "3rd Harmony +3/+4", "--key", "G  / Em" } },
+        { { "--pitch=5th harmony", "--key=Gb" }, { "--pitch", "5th Harmony +6/+7", "--key", "F# / D#m" } },
+        { { "--mono-stereo", "st", "--transient-mode", "0" }, { "--mono-stereo", "Stereo", "--transient-mode", "Transient Fix Off" } },
+        { { "--state", folder.path ("saved.state") }, { "--state", "0.250,0.500,0.033,0.000,1.000,1.000,0.000,0.000" } },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.byText[1]);
-        const auto byText = rendered ("stereo.wav", "text.wav", c.byText);
-        const auto byIndex = rendered ("stereo.wav", "index.wav", c.byIndex);
-        expectSameSamples (byText, byIndex, byIndex.frames());
+        SCOPED_TRACE (c.asSaid[0]);
+        const auto asSaid = rendered ("stereo.wav", "said.wav", c.asSaid);
+        const auto byLabel = rendered ("stereo.wav", "label.wav", c.byLabel);
+        expectSameSamples (asSaid, byLabel, byLabel.frames());
+    }
+}
+
+// One line tells whoever renders a stereo file in "Mono" that channel 2 is
+// not heard, and how to keep it; nothing is said where nothing is lost.
+TEST_F (RenderFixture, StereoInMonoSaysChannelTwoIsDropped)
+{
+    struct Case
+    {
+        const char* input;
+        std::vector<std::string> options;
+        bool warned;
+    };
+    const Case cases[] = {
+        { "stereo.wav", {}, true },
+        { "stereo.wav", { "--mono-stereo", "Stereo" }, false },
+        { "mono.wav", {}, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.input);
+        auto arguments = c.options;
+        arguments.push_back (folder.path (c.input));
+        arguments.push_back (folder.path ("out.wav"));
+        const auto result = render (arguments);
+        EXPECT_EQ (result.exitCode, 0);
+        const std::string expected = c.warned ? "quintaloom-render: warning: the input is stereo and \"MonoStereo\" is \"Mono\": "
+                                                "both output channels carry channel 1 through one voice and channel 2 is "
+                                                "dropped; --mono-stereo Stereo keeps both\n"
+                                              : "";
+        EXPECT_EQ (result.standardError, expected);
     }
 }
 
 TEST_F (RenderFixture, ChoicesChangeTheSound)
 {
-    const auto third = rendered ("mono.wav", "third.wav", { "--pitch", "+3" });
-    const auto fourth = rendered ("mono.wav", "fourth.wav", { "--pitch", "+4" });
+    const auto third = rendered ("mono.wav", "third.wav", { "--pitch", "3" });
+    const auto fourth = rendered ("mono.wav", "fourth.wav", { "--pitch", "4" });
     float largestChange = 0.0f;
     for (size_t k = 0; k < third.frames(); ++k)
         largestChange = std::max (largestChange, std::abs (third.channels[0][k] - fourth.channels[0][k]));
@@ -240,14 +306,63 @@ TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
     EXPECT_EQ (help.exitCode, 0);
     for (const char* text : { "--blend", "--detune", "--pitch", "--key", "--transient-mode", "--mono-stereo",
                               "--detect-mode", "--function-mode", "--state", "--block-size", "--bits",
-                              "--same-length", "--quiet", "--list", "0.1 s of" })
+                              "--same-length", "--quiet", "--list", "--align", "--plot", "(0.1 s, or the voice's delay",
+                              "semitones (7, +7, -5; -12..+12)", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)" })
         EXPECT_NE (help.standardOutput.find (text), std::string::npos) << text;
 
     const auto list = render ({ "--list" });
     EXPECT_EQ (list.exitCode, 0);
     for (const char* text : { "--detune  (\"Detune\")  -1 .. 1, default 0", "--key  (\"Key\")  default \"C  / Am\"",
-                              "30  \"-12\"", "2  \"Keyboard-Force Mode\"" })
+                              "\n      \"-12\"\n", "2  \"Keyboard-Force Mode\"", "give semitones (7, +7, -5",
+                              "give a key by name (G, Em", "give \"Mono\" or \"Stereo\", an unambiguous start of one, or its index 0..1" })
         EXPECT_NE (list.standardOutput.find (text), std::string::npos) << text;
+}
+
+// --align: the voice's delay is dropped from the start, so a click comes
+// out where it went in: to the sample at unison, and within the one segment
+// that the resampling stretches or squeezes it in when shifted. The transient
+// fix is off, since it moves splices onto onsets on purpose. The dry signal
+// is mixed in at the Blend by the renderer and the length stays what it was.
+TEST_F (RenderFixture, AlignedOutputIsInTimeWithTheInput)
+{
+    WavAudio click;
+    click.channels.push_back (std::vector<float> (44100, 0.0f));
+    click.channels[0][22050] = 0.9f;
+    writeInput (folder.path ("click.wav"), click);
+
+    const long segment = voiceLengthsAt (44100.0).segment;
+    const struct
+    {
+        const char* pitch;
+        long tolerance;
+    } clicks[] = { { "0", 0 }, { "7", segment }, { "-5", segment }, { "3rd", segment } };
+    for (const auto& c : clicks)
+    {
+        SCOPED_TRACE (c.pitch);
+        const auto wet = rendered ("click.wav", "wet.wav", { "--align", "--blend", "1", "--transient-mode", "Transient Fix Off", "--pitch", c.pitch });
+        const auto& samples = wet.channels[0];
+        const auto loudest = std::max_element (samples.begin(), samples.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
+        EXPECT_NEAR (loudest - samples.begin(), 22050, c.tolerance);
+        EXPECT_GT (std::abs (*loudest), 0.1f);
+    }
+
+    const auto mono = readOutput (folder.path ("mono.wav"));
+    const auto stereo = readOutput (folder.path ("stereo.wav"));
+    WavAudio leftTwice = stereo;
+    leftTwice.channels[1] = leftTwice.channels[0];
+    const auto dry = rendered ("mono.wav", "dry.wav", { "--align", "--blend", "0" });
+    EXPECT_EQ (dry.frames(), rendered ("mono.wav", "plain.wav", {}).frames());
+    expectSameSamples (dry, mono, mono.frames());
+    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--align", "--blend", "0", "--mono-stereo", "Stereo" }), stereo, stereo.frames());
+    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--align", "--blend", "0" }), leftTwice, stereo.frames());
+
+    // Half and half: the renderer's own mix of the two aligned parts.
+    const auto wet = rendered ("mono.wav", "wet.wav", { "--align", "--blend", "1" });
+    const auto half = rendered ("mono.wav", "half.wav", { "--align", "--blend", "0.5" });
+    WavAudio mixed = half;
+    for (size_t k = 0; k < mono.frames(); ++k)
+        mixed.channels[0][k] = (float) (0.5 * mono.channels[0][k] + 0.5 * wet.channels[0][k]);
+    expectSameSamples (half, mixed, mono.frames(), 1e-6f);
 }
 
 // JUCE's LV2 wrapper inside lilv and the renderer drive the same processor

@@ -30,12 +30,13 @@ void writeText (const std::string& path, const std::string& text)
     std::ofstream (path, std::ios::binary) << text;
 }
 
-RunResult runProgram (const std::string& program, const std::vector<std::string>& arguments)
+RunResult runProgram (const std::string& program, const std::vector<std::string>& arguments, int timeLimitSeconds)
 {
     // The streams go to a folder of their own, so the caller's folders hold
     // only what the program wrote.
     const ScratchFolder streams;
-    std::string command = shellQuoted (program);
+    std::string command = timeLimitSeconds > 0 ? "timeout -s KILL " + std::to_string (timeLimitSeconds) + " " : "";
+    command += shellQuoted (program);
     for (const auto& argument : arguments)
         command += " " + shellQuoted (argument);
     command += " >" + shellQuoted (streams.path ("out")) + " 2>" + shellQuoted (streams.path ("err")) + " </dev/null";

@@ -11,8 +11,9 @@ struct RunResult
 };
 
 // Runs a program with the given arguments (no shell interpretation) and
-// collects its exit code and both output streams.
-RunResult runProgram (const std::string& program, const std::vector<std::string>& arguments);
+// collects its exit code and both output streams. With a time limit, a run
+// that hangs is killed and reports exit code 137.
+RunResult runProgram (const std::string& program, const std::vector<std::string>& arguments, int timeLimitSeconds = 0);
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.

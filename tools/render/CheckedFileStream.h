@@ -21,6 +21,9 @@ public:
     void flush() override;
     bool setPosition (juce::int64 position) override;
     juce::int64 getPosition() override;
+
+    // One past the furthest byte written.
+    juce::int64 length() const { return end; }
     bool write (const void* data, size_t numberOfBytes) override;
 
 private:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,20 @@
 // and "g / em" compare equal.
 std::string normaliseChoiceText (const std::string& text);
 
-// The choice a user named: by its text first, so that "0" names the text
-// "0" rather than the first entry, else by its 0-based index.
-std::optional<int> matchChoice (const std::vector<std::string>& texts, const std::string& given);
+// The choice a user named for the choice parameter at `parameterIndex`, as
+// people say them, read from the parameter table:
+// - "Pitch": a number is semitones ("7", "+7", "-5"); a harmony is named by
+//   its degree ("3rd", "3rd harmony") or its full label;
+// - "Key": a note name with sharps or flats, major or with "m" for the minor
+//   ("G", "Em", "F#", "Gb", "F#m"), the full label, or its 0-based index;
+// - the others: the text or an unambiguous prefix of it, or the 0-based index.
+// Case and repeated blanks never matter. Throws a usage error that names the
+// option: for no match, with the accepted forms; for a text that could mean
+// two choices, with both.
+int matchChoice (int parameterIndex, const std::string& given, const std::string& option);
+
+// The accepted forms, one line per parameter, for --help and --list.
+std::string acceptedChoiceForms (int parameterIndex);
+
+// The pitch class (C = 0) of the major tonic that the "Key" choice names.
+int keyTonic (int keyChoice);

@@ -1,6 +1,7 @@
 #include "ParameterSettings.h"
 
 #include "ChoiceMatching.h"
+#include "parameters/ParameterTable.h"
 #include "ToolError.h"
 
 #include <cctype>
@@ -50,14 +51,6 @@ std::string formatNumber (double value)
     return text.str();
 }
 
-std::string quotedList (const std::vector<std::string>& texts)
-{
-    std::string result;
-    for (size_t i = 0; i < texts.size(); ++i)
-        result += (i == 0 ? "\"" : ", \"") + texts[i] + "\"";
-    return result;
-}
-
 float continuousValue (const PluginParameter& parameter, const ParameterSetting& setting)
 {
     const double highest = parameter.minimum + parameter.range;
@@ -70,17 +63,14 @@ float continuousValue (const PluginParameter& parameter, const ParameterSetting&
     return (float) ((value - parameter.minimum) / parameter.range);
 }
 
-float choiceValue (const PluginParameter& parameter, const ChoiceLists& lists, const ParameterSetting& setting)
+float choiceValue (const ParameterSetting& setting)
 {
-    const auto texts = choiceTexts (parameter, lists);
-    const auto index = matchChoice (texts, setting.value);
-    if (! index)
-        throw usageError ("--" + setting.option + ": no choice '" + setting.value + "'; the choices are "
-                          + quotedList (texts) + " or their index 0.." + std::to_string (texts.size() - 1));
-    return (float) *index;
+    return (float) matchChoice (setting.index, setting.value, setting.option);
 }
 
-std::string describeRange (const PluginParameter& parameter, const ChoiceLists& lists)
+// Choices are listed with their index where an index names them; a number
+// given for "Pitch" is semitones instead.
+std::string describeRange (const PluginParameter& parameter, int index, const ChoiceLists& lists)
 {
     if (parameter.kind != ParameterKind::Choice)
         return formatNumber (parameter.minimum) + " .. " + formatNumber (parameter.minimum + parameter.range)
@@ -89,21 +79,21 @@ std::string describeRange (const PluginParameter& parameter, const ChoiceLists& 
     const auto texts = choiceTexts (parameter, lists);
     std::string result = "default \"" + texts[(size_t) parameter.choiceIndex.load()] + "\"; choices:";
     for (size_t i = 0; i < texts.size(); ++i)
-        result += "\n      " + std::to_string (i) + "  \"" + texts[i] + "\"";
-    return result;
+        result += "\n      " + (index == PitchIndex ? std::string() : std::to_string (i) + "  ") + "\"" + texts[i] + "\"";
+    return result + "\n    " + acceptedChoiceForms (index);
 }
 } // namespace
 
-float setterValueFor (const PluginParameter& parameter, const ChoiceLists& lists, const ParameterSetting& setting)
+float setterValueFor (const PluginParameter& parameter, const ParameterSetting& setting)
 {
-    return parameter.kind == ParameterKind::Choice ? choiceValue (parameter, lists, setting) : continuousValue (parameter, setting);
+    return parameter.kind == ParameterKind::Choice ? choiceValue (setting) : continuousValue (parameter, setting);
 }
 
-void applySettings (ParameterModel& model, const ChoiceLists& lists, const std::vector<ParameterSetting>& settings)
+void applySettings (ParameterModel& model, const std::vector<ParameterSetting>& settings)
 {
     std::vector<float> values;
     for (const auto& setting : settings)
-        values.push_back (setterValueFor (*model.parameters[(size_t) setting.index], lists, setting));
+        values.push_back (setterValueFor (*model.parameters[(size_t) setting.index], setting));
     for (size_t i = 0; i < settings.size(); ++i)
         model.setParameterValue (settings[i].index, values[i]);
 }
@@ -111,8 +101,11 @@ void applySettings (ParameterModel& model, const ChoiceLists& lists, const std::
 std::string describeParameters (const ParameterModel& model, const ChoiceLists& lists)
 {
     std::string text;
-    for (const auto& parameter : model.parameters)
-        text += "--" + optionNameFor (parameter->name) + "  (\"" + parameter->name + "\")  "
-                + describeRange (*parameter, lists) + "\n";
+    for (size_t i = 0; i < model.parameters.size(); ++i)
+    {
+        const auto& parameter = *model.parameters[i];
+        text += "--" + optionNameFor (parameter.name) + "  (\"" + parameter.name + "\")  "
+                + describeRange (parameter, (int) i, lists) + "\n";
+    }
     return text;
 }

@@ -16,12 +16,13 @@ std::vector<std::string> choiceTexts (const PluginParameter& parameter, const Ch
 
 // The value the parameter setter takes for a setting: normalised for a
 // continuous parameter (given in its own units), the choice index for a
-// choice. Throws a usage error naming the range or the valid choices.
-float setterValueFor (const PluginParameter& parameter, const ChoiceLists& lists, const ParameterSetting& setting);
+// choice (named as people say them). Throws a usage error naming the range
+// or the accepted forms.
+float setterValueFor (const PluginParameter& parameter, const ParameterSetting& setting);
 
 // Resolves every setting before changing anything, so a bad one leaves the
 // model as it was.
-void applySettings (ParameterModel& model, const ChoiceLists& lists, const std::vector<ParameterSetting>& settings);
+void applySettings (ParameterModel& model, const std::vector<ParameterSetting>& settings);
 
 // One line per parameter: option, range or choices, default.
 std::string describeParameters (const ParameterModel& model, const ChoiceLists& lists);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -26,6 +28,8 @@ int parseBits (const std::string& text)
     return std::stoi (text);
 }
 
+// Hands out the arguments; an option's value comes after '=' in the same
+// argument or as the next argument, which must not itself be an option.
 class ArgumentReader
 {
 public:
@@ -34,16 +38,25 @@ public:
     bool done() const { return position >= arguments.size(); }
     const std::string& next() { return arguments[position++]; }
 
-    const std::string& valueFor (const std::string& option)
+    void setInlineValue (std::optional<std::string> value) { inlineValue = std::move (value); }
+    bool hasInlineValue() const { return inlineValue.has_value(); }
+
+    std::string valueFor (const std::string& option)
     {
+        if (inlineValue)
+            return *std::exchange (inlineValue, std::nullopt);
         if (done())
             throw usageError ("--" + option + " needs a value");
+        if (arguments[position].size() > 2 && arguments[position].compare (0, 2, "--") == 0)
+            throw usageError ("--" + option + " needs a value, not the option " + arguments[position]
+                              + " (write --" + option + "=VALUE for a value that starts with --)");
         return next();
     }
 
 private:
     const std::vector<std::string>& arguments;
     size_t position = 0;
+    std::optional<std::string> inlineValue;
 };
 
 bool applyFlag (RenderOptions& options, const std::string& name)
@@ -56,6 +69,8 @@ bool applyFlag (RenderOptions& options, const std::string& name)
         options.list = true;
     else if (name == "help")
         options.help = true;
+    else if (name == "align")
+        options.align = true;
     else
         return false;
     return true;
@@ -67,6 +82,8 @@ bool applyValueOption (RenderOptions& options, const std::string& name, Argument
         options.state = reader.valueFor (name);
     else if (name == "midi")
         options.midiFile = reader.valueFor (name);
+    else if (name == "plot")
+        options.plotFile = reader.valueFor (name);
     else if (name == "block-size")
         options.blockSize = parseInteger (name, reader.valueFor (name), 1, maximumBlockSize);
     else if (name == "bits")
@@ -122,10 +139,15 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments,
         const bool longOption = argument.compare (0, 2, "--") == 0;
         if (! longOption && argument != "-h")
             throw usageError ("unknown option '" + argument + "' (try --help)");
-        const std::string name = longOption ? argument.substr (2) : "help";
+        const auto equals = argument.find ('=');
+        const std::string name = longOption ? argument.substr (2, equals - 2) : "help";
+        if (equals != std::string::npos)
+            reader.setInlineValue (argument.substr (equals + 1));
+        if (reader.hasInlineValue() && applyFlag (options, name))
+            throw usageError ("--" + name + " takes no value");
         if (! applyFlag (options, name) && ! applyValueOption (options, name, reader)
             && ! applyParameterOption (options, name, reader, parameterOptions))
-            throw usageError ("unknown option '" + argument + "' (try --help)");
+            throw usageError ("unknown option '--" + name + "' (try --help)");
     }
 
     takePositionals (options, positionals);
@@ -141,19 +163,25 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
     return "Usage: quintaloom-render [options] INPUT OUTPUT\n"
            "Runs an audio file through the Quintaloom harmoniser, block by block, as a host would.\n"
            "\n"
-           "INPUT: WAV, AIFF, FLAC or Ogg Vorbis, mono or stereo (mono runs the plug-in's mono\n"
-           "layout, stereo its stereo layout). OUTPUT: WAV, AIFF or FLAC, chosen by its\n"
-           "extension, with the input's sample rate and channel count.\n"
+           "INPUT: any file libsndfile reads (WAV, RF64, W64, AIFF, CAF, FLAC, Ogg Vorbis, Opus,\n"
+           "MP3 and more), mono or stereo (mono runs the plug-in's mono layout, stereo its\n"
+           "stereo layout). A file holding less audio than its header states is rendered\n"
+           "as far as its data goes, with a warning. OUTPUT: WAV, AIFF or FLAC, chosen by\n"
+           "its extension, with the input's sample rate and channel count.\n"
            "\n"
            "Parameters (one option each; --list shows ranges, defaults and choices):\n"
            "  --blend V              share of the shifted signal, 0..1\n"
            "  --detune S             offset in semitones, -1..1\n"
-           "  --pitch C, --key C, --transient-mode C, --mono-stereo C, --detect-mode C,\n"
-           "  --function-mode C      a choice by its text, ignoring case and repeated blanks\n"
-           "                         (--key \"g / em\"), or else by its 0-based index\n"
-           "                         (--pitch +3 and --pitch 9 are the same; --pitch 0 is \"0\")\n"
-           "  All parameter options:" + parameterList + "\n"
-           "  --state TEXT           a state text (as the plug-in saves it), applied first;\n"
+           "  --pitch C              semitones (7, +7, -5; -12..+12), or a harmony by its degree\n"
+           "                         (3rd, \"3rd harmony\") or its label (\"3rd Harmony +3/+4\")\n"
+           "  --key C                a key by name (G, Em, F#, Gb, F#m, \"A minor\"; sharps or\n"
+           "                         flats), its label (\"G  / Em\") or its index 0..11\n"
+           "  --transient-mode C, --mono-stereo C, --detect-mode C, --function-mode C\n"
+           "                         a choice by its text or an unambiguous start of it\n"
+           "                         (--mono-stereo st), or by its 0-based index\n"
+           "  Case and repeated blanks never matter. All parameter options:" + parameterList + "\n"
+           "  --state TEXT|FILE      a state (up to eight comma-separated values from 0 to 1, as\n"
+           "                         the plug-in saves it), or a file holding one, applied first;\n"
            "                         the parameter options then change it\n"
            "\n"
            "Rendering:\n"
@@ -164,11 +192,18 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "  --bits 16|24|32        output depth; 32 is floating point (WAV only); default:\n"
            "                         the input's depth, floating point for a floating-point input\n"
            "                         (24 where the output format cannot hold that)\n"
-           "  --same-length          write exactly the input's frame count; by default 0.1 s of\n"
-           "                         silence is fed after the input so the delayed voice ends whole\n"
+           "  --same-length          write exactly the input's frame count; by default silence is\n"
+           "                         fed after the input (0.1 s, or the voice's delay if longer)\n"
+           "                         so the delayed voice ends whole\n"
+           "  --align                an output in time with the input, for stems: the voices run\n"
+           "                         wet, their constant delay is dropped from the start, and the\n"
+           "                         dry signal is mixed in at the Blend by the renderer\n"
+           "  --plot FILE.png        also draw the render: the input's detected pitch and the\n"
+           "                         output's pitch over time on a note grid, the key's scale shaded\n"
            "  --quiet                no progress bar (shown only when standard error is a terminal)\n"
            "  --list                 print every parameter with its range, default and choices\n"
            "  --help, -h             this text\n"
+           "  Every option takes its value as the next argument or after '=' (--pitch=+7).\n"
            "\n"
            "Exit status: 0 done; 2 wrong command line; 1 a file could not be read or written.\n"
            "The output appears only when the render succeeded; an existing file is replaced\n"

@@ -19,17 +19,20 @@ struct RenderOptions
     std::string output;
     std::optional<std::string> state;
     std::optional<std::string> midiFile;
+    std::optional<std::string> plotFile;
     std::vector<ParameterSetting> settings;
     int blockSize = 512;
     int bits = 0; // 0: the input's depth
     bool sameLength = false;
+    bool align = false;
     bool quiet = false;
     bool list = false;
     bool help = false;
 };
 
-// Seconds of silence fed after the input so the delayed voice comes out whole.
-constexpr double tailSeconds = 0.1;
+// The least silence fed after the input so the delayed voice comes out
+// whole; longer where the voice's delay is.
+constexpr double minimumTailSeconds = 0.1;
 constexpr int maximumBlockSize = 65536;
 
 // parameterOptions[k] is the option name (without "--") of parameter k.

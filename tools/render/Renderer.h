@@ -1,6 +1,10 @@
 #pragma once
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "AlignedMix.h"
+#include "OutputFile.h"
+#include "PitchTraces.h"
+#include "SoundFileInput.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -11,12 +15,17 @@ void prepareLikeHost (juce::AudioProcessor& processor, int channels, double samp
 
 struct RenderJob
 {
-    juce::AudioFormatReader& input;
-    juce::AudioFormatWriter& output;
+    SoundFileInput& input;
+    OutputFile& output;
     const juce::MidiMessageSequence& midiEvents; // timestamps in samples
     int blockSize = 512;
-    juce::int64 outputFrames = 0; // past the input's end, silence is fed
+    juce::int64 tailFrames = 0; // silence fed after the input's last frame
     std::function<void (double)> onProgress;
+    AlignedMix* alignedMix = nullptr; // with --align: mixes the dry signal and drops the voice's delay
+    PitchTraceRecorder* pitchTraces = nullptr; // with --plot
 };
 
-void render (juce::AudioProcessor& processor, const RenderJob& job);
+// Feeds the input block by block until its data ends, then the tail; every
+// block but the last is whole, as a host plays them. Returns the frames
+// processed.
+juce::int64 render (juce::AudioProcessor& processor, const RenderJob& job);

@@ -1,14 +1,18 @@
 // quintaloom-render: runs an audio file through the harmoniser as a host
 // would, block by block, and writes the result.
 
-#include "AudioFileIO.h"
 #include "MidiFileEvents.h"
+#include "OutputPath.h"
+#include "PitchPlot.h"
+#include "ChoiceMatching.h"
 #include "ParameterSettings.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
+#include "StateText.h"
 #include "ToolError.h"
 
+#include "engine/VoiceLatency.h"
 #include "processor/VizaViziAudioProcessor.h"
 
 #include <cmath>
@@ -28,8 +32,10 @@ void checkSampleRate (double sampleRate)
 
 void applyState (VizaViziAudioProcessor& processor, const std::optional<std::string>& state)
 {
-    if (state)
-        processor.setStateInformation (state->c_str(), (int) state->size() + 1);
+    if (! state)
+        return;
+    const std::string text = stateTextFor (*state, (int) processor.engine.parameters.size());
+    processor.setStateInformation (text.c_str(), (int) text.size() + 1);
 }
 
 juce::File fileArgument (const std::string& path)
@@ -37,39 +43,115 @@ juce::File fileArgument (const std::string& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (path));
 }
 
-juce::int64 outputFrames (const RenderOptions& options, const juce::AudioFormatReader& input)
+void warnIfCutShort (const SoundFileInput& input)
 {
-    const juce::int64 tail = options.sameLength ? 0 : std::llround (tailSeconds * input.sampleRate);
-    return input.lengthInSamples + tail;
+    if (input.endedEarly())
+        std::fprintf (stderr, "quintaloom-render: warning: %s holds less audio than its header states; rendered the %lld frames it holds\n",
+                      input.path().c_str(), (long long) input.framesRead());
+}
+
+// "Mono" runs one voice on channel 1 and gives its mix, dry part included,
+// to both channels: a stereo input's second channel is not heard.
+void warnIfSecondChannelUnheard (const PitchEngine& engine, int channels)
+{
+    if (channels == 2 && engine.parameters[MonoStereoIndex]->choiceIndex.load() == 0)
+        std::fputs ("quintaloom-render: warning: the input is stereo and \"MonoStereo\" is \"Mono\": both output channels "
+                    "carry channel 1 through one voice and channel 2 is dropped; --mono-stereo Stereo keeps both\n",
+                    stderr);
+}
+
+// Silence fed after the input: at least the voice's delay, so the end of
+// the harmony is not cut.
+juce::int64 tailFrames (const RenderOptions& options, double sampleRate)
+{
+    if (options.sameLength)
+        return 0;
+    return juce::jmax<juce::int64> (std::llround (minimumTailSeconds * sampleRate), voiceLatency (sampleRate));
+}
+
+// --align: the requested Blend moves into the renderer's own mix and the
+// voices run wet only.
+std::unique_ptr<AlignedMix> alignedMixFor (const RenderOptions& options, PitchEngine& engine, int channels, double sampleRate)
+{
+    if (! options.align)
+        return nullptr;
+    const double blend = engine.parameters[BlendIndex]->plain.load();
+    const bool mono = engine.parameters[MonoStereoIndex]->choiceIndex.load() == 0;
+    engine.setParameterValue (BlendIndex, 1.0f);
+    return std::make_unique<AlignedMix> (channels, voiceLatency (sampleRate), blend, mono);
+}
+
+// "phrase.wav: Pitch "3rd Harmony +3/+4", Key "C  / Am", Blend 0.50, ..."
+// Choices that name themselves stand alone.
+std::string settingsTitle (const PitchEngine& engine, const std::string& input)
+{
+    std::string title = juce::File (input).getFileName().toStdString() + ":";
+    for (int i = 0; i < (int) engine.parameters.size(); ++i)
+    {
+        const auto& parameter = *engine.parameters[(size_t) i];
+        const bool named = i == PitchIndex || i == KeyIndex || parameter.kind != ParameterKind::Choice;
+        const std::string value = parameter.kind == ParameterKind::Choice
+                                      ? parameterTable[(size_t) i].choices.texts[parameter.choiceIndex.load()]
+                                      : juce::String (parameter.plain.load(), 2).toStdString();
+        if (i != DetectModeIndex)
+            title += std::string (i == 0 ? " " : ", ") + (named ? parameter.name + " " : "") + value;
+    }
+    return title;
+}
+
+void writePlot (const PitchTraceRecorder& traces, const std::string& title, double seconds, const juce::File& target,
+                const PitchEngine& engine)
+{
+    const auto geometry = plotGeometryFor (traces.readings(), seconds);
+    const PlotDescription description { title, keyTonic (engine.parameters[KeyIndex]->choiceIndex.load()) };
+    writePitchPlot (drawPitchPlot (traces.readings(), geometry, description), target);
+}
+
+// Refusals that need no file opened.
+const OutputFormat& checkPaths (const RenderOptions& options)
+{
+    checkOutputPath (options.output);
+    const auto& format = outputFormatFor (fileArgument (options.output).getFileExtension().toStdString());
+    checkBitDepth (format, options.bits);
+    checkNotSameFile (options.input, options.output, "the input");
+    if (options.midiFile)
+        checkNotSameFile (*options.midiFile, options.output, "the MIDI file");
+    if (options.plotFile)
+        checkPlotPath (*options.plotFile, { options.input, options.output, options.midiFile.value_or (options.input) });
+    return format;
 }
 
 int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
 {
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const juce::File inputFile = fileArgument (options.input);
-    const juce::File outputFile = fileArgument (options.output);
+    const auto& format = checkPaths (options);
 
-    auto& format = outputFormatFor (formats, outputFile);
-    checkBitDepth (format, options.bits);
-    checkNotSameFile (inputFile, outputFile, "the input");
-    if (options.midiFile)
-        checkNotSameFile (fileArgument (*options.midiFile), outputFile, "the MIDI file");
-
-    const auto input = openInput (formats, inputFile);
-    checkSampleRate (input->sampleRate);
-    const int channels = (int) input->numChannels;
-    const auto midiEvents = options.midiFile ? loadMidiEvents (fileArgument (*options.midiFile), input->sampleRate)
+    // The input is opened and checked before the output exists, so a file
+    // that cannot be read leaves nothing behind.
+    SoundFileInput input (options.input);
+    checkSampleRate (input.sampleRate());
+    const auto midiEvents = options.midiFile ? loadMidiEvents (fileArgument (*options.midiFile), input.sampleRate())
                                              : juce::MidiMessageSequence();
-    prepareLikeHost (processor, channels, input->sampleRate, options.blockSize);
+    prepareLikeHost (processor, input.channels(), input.sampleRate(), options.blockSize);
+    warnIfSecondChannelUnheard (processor.engine, input.channels());
 
-    OutputFile output (outputFile, format, input->sampleRate, channels, outputBitDepth (format, options.bits, *input));
+    OutputFile output (fileArgument (options.output), format, input.sampleRate(), input.channels(),
+                       outputBitDepth (format, options.bits, input.bits()));
+    const std::string title = settingsTitle (processor.engine, options.input); // the Blend asked for, before --align takes it
+    const auto alignedMix = alignedMixFor (options, processor.engine, input.channels(), input.sampleRate());
+    const auto pitchTraces = options.plotFile ? std::make_unique<PitchTraceRecorder> (
+                                 input.sampleRate(), processor.engine, processor.engine.parameters[BlendIndex]->plain.load())
+                                              : nullptr;
+    juce::int64 frames = 0;
     {
         ProgressBar bar (! options.quiet && standardErrorIsTerminal());
-        render (processor, { *input, output.writer(), midiEvents, options.blockSize, outputFrames (options, *input),
-                             [&bar] (double fraction) { bar.update (fraction); } });
+        frames = render (processor, { input, output, midiEvents, options.blockSize, tailFrames (options, input.sampleRate()),
+                                      [&bar] (double fraction) { bar.update (fraction); }, alignedMix.get(), pitchTraces.get() });
     }
     output.commit();
+    if (pitchTraces != nullptr)
+        writePlot (*pitchTraces, title, (double) frames / input.sampleRate(),
+                   fileArgument (*options.plotFile), processor.engine);
+    warnIfCutShort (input);
     return 0;
 }
 
@@ -91,7 +173,7 @@ int run (const std::vector<std::string>& arguments)
     }
 
     applyState (processor, options.state);
-    applySettings (processor.engine, processor.controller.choiceLists, options.settings);
+    applySettings (processor.engine, options.settings);
     return renderFile (processor, options);
 }
 } // namespace

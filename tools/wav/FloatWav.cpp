@@ -105,23 +105,33 @@ std::optional<WavAudio> readWav (const std::string& path)
     return std::nullopt;
 }
 
-bool writeFloatWav (const std::string& path, const WavAudio& audio)
+std::string floatWavHeader (int channels, double sampleRate, uint64_t frames)
 {
-    const int channels = (int) audio.channels.size();
-    const uint32_t dataBytes = (uint32_t) (audio.frames() * (size_t) channels * 4);
+    constexpr uint64_t headerBytesAfterSize = 38;
+    const uint64_t dataBytes = frames * (uint64_t) channels * 4;
+    if (dataBytes + headerBytesAfterSize > 0xFFFFFFFFu)
+        return {};
     std::string out = "RIFF";
-    putLittleEndian (out, 38 + dataBytes, 4);
+    putLittleEndian (out, (uint32_t) (headerBytesAfterSize + dataBytes), 4);
     out += "WAVEfmt ";
     putLittleEndian (out, 18, 4);
     putLittleEndian (out, floatFormat, 2);
     putLittleEndian (out, (uint32_t) channels, 2);
-    putLittleEndian (out, (uint32_t) audio.sampleRate, 4);
-    putLittleEndian (out, (uint32_t) audio.sampleRate * (uint32_t) channels * 4, 4);
+    putLittleEndian (out, (uint32_t) sampleRate, 4);
+    putLittleEndian (out, (uint32_t) sampleRate * (uint32_t) channels * 4, 4);
     putLittleEndian (out, (uint32_t) channels * 4, 2);
     putLittleEndian (out, 32, 2);
     putLittleEndian (out, 0, 2); // no extension, as non-PCM formats must say
     out += "data";
-    putLittleEndian (out, dataBytes, 4);
+    putLittleEndian (out, (uint32_t) dataBytes, 4);
+    return out;
+}
+
+bool writeFloatWav (const std::string& path, const WavAudio& audio)
+{
+    std::string out = floatWavHeader ((int) audio.channels.size(), audio.sampleRate, audio.frames());
+    if (out.empty())
+        return false;
     for (size_t frame = 0; frame < audio.frames(); ++frame)
         for (const auto& channel : audio.channels)
         {

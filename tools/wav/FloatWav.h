@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ struct WavAudio
 
 // Reads 16-, 24- or 32-bit integer or 32-bit float WAV; empty on any fault.
 std::optional<WavAudio> readWav (const std::string& path);
+
+// The header of a 32-bit float WAV holding `frames` frames, with the format
+// chunk's extension size that non-PCM formats must carry; the samples follow
+// it interleaved, little-endian. Empty when the data would pass the 4 GiB a
+// WAV's sizes can state.
+std::string floatWavHeader (int channels, double sampleRate, uint64_t frames);
 
 // Writes 32-bit float WAV; false if the file could not be written whole.
 bool writeFloatWav (const std::string& path, const WavAudio& audio);

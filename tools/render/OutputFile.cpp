@@ -1,0 +1,182 @@
+#include "OutputFile.h"
+
+#include "CheckedFileStream.h"
+#include "ToolError.h"
+#include "wav/FloatWav.h"
+
+#include <sndfile.h>
+
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace
+{
+std::string pathOf (const juce::File& file)
+{
+    return file.getFullPathName().toStdString();
+}
+
+// An interrupted render (Ctrl-C, a kill) unwinds nothing, so the handler
+// removes the temporary file itself; the path is copied where the handler
+// can read it without allocating.
+char temporaryPath[4096] = {};
+constexpr int interruptions[] = { SIGINT, SIGTERM, SIGHUP };
+
+extern "C" void removeTemporaryAndStop (int signalNumber)
+{
+    if (temporaryPath[0] != '\0')
+        unlink (temporaryPath);
+    std::signal (signalNumber, SIG_DFL);
+    std::raise (signalNumber);
+}
+
+void removeOnInterruption (const juce::File& file)
+{
+    const std::string path = pathOf (file);
+    if (path.size() >= sizeof (temporaryPath))
+        return;
+    std::memcpy (temporaryPath, path.c_str(), path.size() + 1);
+    for (const int signalNumber : interruptions)
+        std::signal (signalNumber, removeTemporaryAndStop);
+}
+
+void stopRemovingOnInterruption()
+{
+    for (const int signalNumber : interruptions)
+        std::signal (signalNumber, SIG_DFL);
+    temporaryPath[0] = '\0';
+}
+
+// libsndfile writes through the checked stream, so a disk that fills up,
+// even while the header is completed on closing, fails the render.
+CheckedFileStream& streamOf (void* user)
+{
+    return *static_cast<CheckedFileStream*> (user);
+}
+
+sf_count_t streamLength (void* user)
+{
+    return streamOf (user).length();
+}
+
+sf_count_t streamSeek (sf_count_t offset, int whence, void* user)
+{
+    auto& stream = streamOf (user);
+    const sf_count_t base = whence == SEEK_CUR ? stream.getPosition() : whence == SEEK_END ? stream.length() : 0;
+    stream.setPosition (base + offset);
+    return stream.getPosition();
+}
+
+sf_count_t streamRead (void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t streamWrite (const void* data, sf_count_t bytes, void* user)
+{
+    return streamOf (user).write (data, (size_t) bytes) ? bytes : 0;
+}
+
+sf_count_t streamTell (void* user)
+{
+    return streamOf (user).getPosition();
+}
+
+SF_VIRTUAL_IO checkedStreamIo { streamLength, streamSeek, streamRead, streamWrite, streamTell };
+} // namespace
+
+OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format, double rate, int channelCount, int bits)
+    : target (targetFile), temporary (targetFile), channels (channelCount), sampleRate (rate)
+{
+    removeOnInterruption (temporary.getFile());
+    try
+    {
+        stream = std::make_unique<CheckedFileStream> (temporary.getFile(), intact);
+        if (! stream->openedOk())
+            throw ioError ("cannot write " + pathOf (target) + ": " + stream->getStatus().getErrorMessage().toStdString());
+        if (isFloatWav (format, bits))
+        {
+            writeFloatWavHeader();
+            return;
+        }
+
+        SF_INFO info {};
+        info.samplerate = (int) sampleRate;
+        info.channels = channels;
+        info.format = libsndfileFormatFor (format, bits);
+        file = sf_open_virtual (&checkedStreamIo, SFM_WRITE, &info, stream.get());
+        if (file == nullptr)
+            throw ioError ("cannot write " + pathOf (target) + " as " + format.name + " at " + std::to_string (info.samplerate)
+                           + " Hz with " + std::to_string (bits) + " bits: " + sf_strerror (nullptr));
+        // Integer outputs saturate rather than wrap where the harmony peaks past full scale.
+        sf_command (file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    }
+    catch (...)
+    {
+        stopRemovingOnInterruption();
+        throw;
+    }
+}
+
+OutputFile::~OutputFile()
+{
+    close();
+    stream.reset();
+    stopRemovingOnInterruption();
+}
+
+void OutputFile::close()
+{
+    if (file != nullptr)
+        sf_close (file);
+    file = nullptr;
+}
+
+// The samples go out in the machine's byte order.
+#if ! JUCE_LITTLE_ENDIAN
+ #error "float WAV samples are written as they lie in memory, which must be little-endian"
+#endif
+
+namespace
+{
+std::string checkedFloatWavHeader (int channels, double sampleRate, int64_t frames)
+{
+    const std::string header = floatWavHeader (channels, sampleRate, (uint64_t) frames);
+    if (header.empty())
+        throw ioError ("the output passes the 4 GiB a WAV file can hold; write FLAC instead");
+    return header;
+}
+} // namespace
+
+void OutputFile::writeFloatWavHeader()
+{
+    const std::string header = checkedFloatWavHeader (channels, sampleRate, framesWritten);
+    stream->setPosition (0);
+    stream->write (header.data(), header.size());
+}
+
+void OutputFile::write (const float* interleaved, int64_t frames)
+{
+    framesWritten += frames;
+    if (file == nullptr)
+        checkedFloatWavHeader (channels, sampleRate, framesWritten);
+    const bool written = file != nullptr ? sf_writef_float (file, interleaved, frames) == frames
+                                         : stream->write (interleaved, (size_t) (frames * channels) * sizeof (float));
+    if (! written || ! intact)
+        throw ioError ("the output could not be written (disk full?)");
+}
+
+void OutputFile::commit()
+{
+    // libsndfile completes its headers as it closes; a float WAV's header
+    // states the length now that it is known.
+    if (file == nullptr)
+        writeFloatWavHeader();
+    close();
+    stream.reset();
+    if (! intact)
+        throw ioError ("the output could not be written (disk full?)");
+    if (! temporary.overwriteTargetFileWithTemporary())
+        throw ioError ("cannot replace " + pathOf (target));
+}

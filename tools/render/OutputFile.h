@@ -1,0 +1,40 @@
+#pragma once
+
+#include "OutputFormats.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+struct sf_private_tag;
+class CheckedFileStream;
+
+// The render's output. It is written to a temporary file beside the target,
+// which replaces the target only once the render is whole.
+class OutputFile
+{
+public:
+    OutputFile (const juce::File& target, const OutputFormat& format, double sampleRate, int channels, int bits);
+    ~OutputFile();
+    OutputFile (const OutputFile&) = delete;
+    OutputFile& operator= (const OutputFile&) = delete;
+
+    // Throws an I/O error when the frames do not reach the file.
+    void write (const float* interleaved, int64_t frames);
+
+    // Finishes the file and moves it over the target.
+    void commit();
+
+private:
+    void close();
+    void writeFloatWavHeader();
+
+    juce::File target;
+    juce::TemporaryFile temporary;
+    bool intact = false;
+    std::unique_ptr<CheckedFileStream> stream;
+    sf_private_tag* file = nullptr; // null for a float WAV, written directly
+    int channels;
+    double sampleRate;
+    int64_t framesWritten = 0;
+};

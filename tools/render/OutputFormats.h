@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The formats the renderer writes, chosen by the output's extension.
+struct OutputFormat
+{
+    const char* name;
+    int libsndfileFormat; // major format, SF_FORMAT_*
+    std::vector<int> depths; // 32 is floating point
+};
+
+// Throws a usage error for an extension the renderer cannot write.
+const OutputFormat& outputFormatFor (const std::string& extension);
+
+void checkBitDepth (const OutputFormat& format, int requestedBits);
+
+// requestedBits 0 means "as the input": its depth where the format holds it,
+// else 24.
+int outputBitDepth (const OutputFormat& format, int requestedBits, int inputBits);
+
+// The full libsndfile format code for a depth the format holds.
+int libsndfileFormatFor (const OutputFormat& format, int bits);
+
+// libsndfile gives a float WAV a format chunk without the extension size
+// that non-PCM formats must carry, and sox warns about it (in the extensible
+// form, too); the renderer writes these files itself.
+bool isFloatWav (const OutputFormat& format, int bits);

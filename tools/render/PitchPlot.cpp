@@ -1,0 +1,164 @@
+#include "PitchPlot.h"
+
+#include "ToolError.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr const char* typeface = "DejaVu Sans";
+constexpr int plotMarginRows = 2;
+constexpr int majorScaleSteps[] = { 0, 2, 4, 5, 7, 9, 11 };
+const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+
+double midiNoteOf (double hz)
+{
+    return 69.0 + 12.0 * std::log2 (hz / 440.0);
+}
+
+int pitchClassOf (int midiNote)
+{
+    return ((midiNote % 12) + 12) % 12;
+}
+
+bool inScale (int midiNote, int tonic)
+{
+    const int step = pitchClassOf (midiNote - tonic);
+    return std::find (std::begin (majorScaleSteps), std::end (majorScaleSteps), step) != std::end (majorScaleSteps);
+}
+
+std::string noteName (int midiNote)
+{
+    return std::string (noteNames[pitchClassOf (midiNote)]) + std::to_string (midiNote / 12 - 1);
+}
+
+void drawRows (juce::Graphics& g, const PlotGeometry& geometry, int tonic)
+{
+    const float plotLeft = (float) PlotGeometry::left;
+    const float plotWidth = (float) (PlotGeometry::width - PlotGeometry::left - PlotGeometry::right);
+    const float rowHeight = geometry.rowHeight();
+    g.setFont (juce::Font (typeface, juce::jmin (12.0f, rowHeight), juce::Font::plain));
+    for (int note = geometry.lowestNote; note <= geometry.highestNote; ++note)
+    {
+        const float rowTop = geometry.yFor (note) - rowHeight / 2.0f;
+        if (inScale (note, tonic))
+        {
+            g.setColour (juce::Colour (pitchClassOf (note - tonic) == 0 ? 0xffd9e6d0 : 0xffeef3e8));
+            g.fillRect (plotLeft, rowTop, plotWidth, rowHeight);
+        }
+        g.setColour (juce::Colour (pitchClassOf (note) == 0 ? 0xff9a9a9a : 0xffdadada));
+        g.drawHorizontalLine ((int) std::lround (rowTop + rowHeight), plotLeft, plotLeft + plotWidth);
+        g.setColour (juce::Colours::black);
+        g.drawText (noteName (note), 0, (int) rowTop, PlotGeometry::left - 6, (int) std::ceil (rowHeight),
+                    juce::Justification::centredRight);
+    }
+}
+
+void drawTimeAxis (juce::Graphics& g, const PlotGeometry& geometry)
+{
+    const int axisTop = PlotGeometry::height - PlotGeometry::bottom;
+    const double step = geometry.seconds > 20.0 ? 5.0 : geometry.seconds > 5.0 ? 1.0 : 0.5;
+    g.setFont (juce::Font (typeface, 12.0f, juce::Font::plain));
+    for (double t = 0.0; t <= geometry.seconds + 1e-9; t += step)
+    {
+        const int x = (int) std::lround (geometry.xFor (t));
+        g.setColour (juce::Colour (0xffbdbdbd));
+        g.drawVerticalLine (x, (float) PlotGeometry::top, (float) axisTop);
+        g.setColour (juce::Colours::black);
+        g.drawText (juce::String (t, 1) + " s", x - 30, axisTop + 4, 60, 16, juce::Justification::centred);
+    }
+}
+
+void drawTrace (juce::Graphics& g, const std::vector<PitchReading>& readings, const PlotGeometry& geometry,
+                double PitchReading::*hz, juce::Colour colour)
+{
+    g.setColour (colour);
+    const float lowest = geometry.yFor (geometry.lowestNote - 0.5);
+    const float highest = geometry.yFor (geometry.highestNote + 0.5);
+    for (const auto& reading : readings)
+    {
+        if (reading.*hz <= 0.0)
+            continue;
+        const float y = geometry.yFor (midiNoteOf (reading.*hz));
+        if (y > lowest || y < highest)
+            continue;
+        g.fillEllipse (geometry.xFor (reading.seconds) - 2.0f, y - 2.0f, 4.0f, 4.0f);
+    }
+}
+
+void drawTitle (juce::Graphics& g, const std::string& title)
+{
+    g.setColour (juce::Colours::black);
+    g.setFont (juce::Font (typeface, 14.0f, juce::Font::plain));
+    g.drawText (title, PlotGeometry::left, 4, PlotGeometry::width - PlotGeometry::left - 260, 24, juce::Justification::centredLeft);
+    g.setFont (juce::Font (typeface, 13.0f, juce::Font::plain));
+    const int legendLeft = PlotGeometry::width - 250;
+    g.setColour (inputTraceColour);
+    g.fillEllipse ((float) legendLeft, 12.0f, 8.0f, 8.0f);
+    g.drawText ("input (detected)", legendLeft + 12, 4, 110, 24, juce::Justification::centredLeft);
+    g.setColour (outputTraceColour);
+    g.fillEllipse ((float) legendLeft + 128.0f, 12.0f, 8.0f, 8.0f);
+    g.drawText ("output (measured)", legendLeft + 140, 4, 110, 24, juce::Justification::centredLeft);
+}
+} // namespace
+
+float PlotGeometry::rowHeight() const
+{
+    return (float) (height - top - bottom) / (float) (highestNote - lowestNote + 1);
+}
+
+float PlotGeometry::xFor (double time) const
+{
+    return (float) left + (float) (time / seconds) * (float) (width - left - right);
+}
+
+float PlotGeometry::yFor (double midiNote) const
+{
+    return (float) top + (float) (highestNote + 0.5 - midiNote) * rowHeight();
+}
+
+PlotGeometry plotGeometryFor (const std::vector<PitchReading>& readings, double seconds)
+{
+    std::vector<double> notes;
+    for (const auto& reading : readings)
+        for (const double hz : { reading.inputHz, reading.outputHz })
+            if (hz > 0.0)
+                notes.push_back (midiNoteOf (hz));
+    PlotGeometry geometry;
+    geometry.seconds = std::max (seconds, 0.1);
+    if (notes.empty())
+        return geometry;
+    std::sort (notes.begin(), notes.end());
+    const double low = notes[notes.size() / 20];
+    const double high = notes[notes.size() - 1 - notes.size() / 20];
+    geometry.lowestNote = (int) std::lround (low) - plotMarginRows;
+    geometry.highestNote = (int) std::lround (high) + plotMarginRows;
+    return geometry;
+}
+
+juce::Image drawPitchPlot (const std::vector<PitchReading>& readings, const PlotGeometry& geometry, const PlotDescription& description)
+{
+    juce::Image picture (juce::Image::RGB, PlotGeometry::width, PlotGeometry::height, true);
+    juce::Graphics g (picture);
+    g.fillAll (juce::Colours::white);
+    drawRows (g, geometry, description.keyTonic);
+    drawTimeAxis (g, geometry);
+    drawTrace (g, readings, geometry, &PitchReading::inputHz, inputTraceColour);
+    drawTrace (g, readings, geometry, &PitchReading::outputHz, outputTraceColour);
+    drawTitle (g, description.title);
+    return picture;
+}
+
+void writePitchPlot (const juce::Image& picture, const juce::File& target)
+{
+    juce::TemporaryFile temporary (target);
+    {
+        juce::FileOutputStream stream (temporary.getFile());
+        juce::PNGImageFormat png;
+        if (! stream.openedOk() || ! png.writeImageToStream (picture, stream) || (stream.flush(), stream.getStatus().failed()))
+            throw ioError ("cannot write the plot " + target.getFullPathName().toStdString());
+    }
+    if (! temporary.overwriteTargetFileWithTemporary())
+        throw ioError ("cannot replace " + target.getFullPathName().toStdString());
+}

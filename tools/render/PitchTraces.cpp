@@ -1,0 +1,45 @@
+#include "PitchTraces.h"
+
+#include <cmath>
+
+namespace
+{
+// Below about -50 dBFS a block holds no note worth drawing.
+constexpr double quietestRms = 0.003;
+
+double rmsOf (const std::vector<double>& samples)
+{
+    double sum = 0.0;
+    for (const double s : samples)
+        sum += s * s;
+    return samples.empty() ? 0.0 : std::sqrt (sum / (double) samples.size());
+}
+} // namespace
+
+PitchTraceRecorder::PitchTraceRecorder (double rate, const PitchEngine& pluginEngine, double pluginBlend)
+    : sampleRate (rate), plugin (pluginEngine), blend (pluginBlend), measurer (std::make_unique<PitchEngine>())
+{
+    measurer->setup (sampleRate, nullptr, lists);
+}
+
+void PitchTraceRecorder::keepInput (const float* samples, int frames)
+{
+    input.assign (samples, samples + frames);
+}
+
+void PitchTraceRecorder::readBlock (const float* output, int frames)
+{
+    voice.resize ((size_t) frames);
+    for (int k = 0; k < frames; ++k)
+        voice[(size_t) k] = blend > 0.0 ? ((double) output[k] - (1.0 - blend) * input[(size_t) k]) / blend : (double) output[k];
+
+    std::vector<double> unused ((size_t) frames);
+    const double* inputs[] = { voice.data(), voice.data() };
+    double* outputs[] = { unused.data(), unused.data() };
+    measurer->process (inputs, frames, outputs);
+
+    position += frames;
+    const double inputHz = rmsOf (input) > quietestRms ? plugin.voices[0].detectedFrequency.load() : 0.0;
+    const double outputHz = rmsOf (voice) > quietestRms ? measurer->voices[0].detectedFrequency.load() : 0.0;
+    traces.push_back ({ (double) position / sampleRate, inputHz, outputHz });
+}
