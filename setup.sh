@@ -24,7 +24,7 @@ packages=(
     sox aubio-tools
     locales
     libsndfile1-dev
-    libjack-jackd2-dev jackd2
+    libjack-jackd2-dev jackd2 jalv
     fonts-dejavu-core imagemagick
 )
 

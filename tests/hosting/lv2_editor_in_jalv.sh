@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Opens the LV2 bundle's editor in jalv, a real LV2 host, on a dummy JACK
+# server, and checks that jalv embeds a 600 x 400 window of the plug-in.
+# With a third argument, saves a screenshot of the host's window there.
+set -uo pipefail
+lv2_path="$1"
+uri="$2"
+screenshot="${3:-}"
+[ -n "${DISPLAY:-}" ] || { echo "no display: run the tests under Xvfb"; exit 1; }
+
+export JACK_DEFAULT_SERVER="quintaloom-lv2-$$"
+export LV2_PATH="$lv2_path"
+jack_log=$(mktemp)
+host_log=$(mktemp)
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$jack_log" 2>&1 &
+jack_pid=$!
+host_pid=""
+
+stop() {
+    [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null && wait "$host_pid" 2>/dev/null
+    kill "$jack_pid" 2>/dev/null
+    wait "$jack_pid" 2>/dev/null
+    rm -f "$jack_log" "$host_log"
+}
+trap stop EXIT
+
+for _ in $(seq 1 40); do
+    jack_lsp >/dev/null 2>&1 && break
+    kill -0 "$jack_pid" 2>/dev/null || { cat "$jack_log"; echo "FAILED: the dummy JACK server did not start"; exit 1; }
+    sleep 0.25
+done
+
+jalv.gtk3 "$uri" >"$host_log" 2>&1 &
+host_pid=$!
+
+# The host's top-level window is titled after the plug-in; the plug-in's own
+# editor is a 600 x 400 child inside it.
+frame=""
+editor=""
+for _ in $(seq 1 60); do
+    tree=$(xwininfo -root -tree 2>/dev/null)
+    frame=$(echo "$tree" | awk '/"Quintaloom": \("jalv.gtk3"/ { print $1; exit }')
+    editor=$(echo "$tree" | awk '/\("jalv.gtk3" "Jalv.gtk3"\)  600x400\+/ { print $1; exit }')
+    [ -n "$frame" ] && [ -n "$editor" ] && break
+    kill -0 "$host_pid" 2>/dev/null || break
+    sleep 0.25
+done
+
+if [ -z "$frame" ] || [ -z "$editor" ]; then
+    cat "$host_log"
+    echo "FAILED: jalv showed no 600 x 400 Quintaloom editor"
+    exit 1
+fi
+if [ -n "$screenshot" ]; then
+    # The editor paints after the window maps.
+    sleep 1
+    mkdir -p "$(dirname "$screenshot")"
+    import -window "$frame" "$screenshot" || { echo "FAILED: no screenshot written to $screenshot"; exit 1; }
+fi
+echo "jalv shows the editor${screenshot:+, screenshot in $screenshot}"
