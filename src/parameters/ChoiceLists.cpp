@@ -4,13 +4,13 @@
 
 void ChoiceLists::fillChoiceLists()
 {
-    for (const auto& spec : parameterTable)
+    for (const auto& row : parameterTable)
     {
-        if (spec.kind != ParameterKind::Choice)
+        if (row.kind != ParameterKind::Choice)
             continue;
-        clearChoices (spec.choiceList);
-        for (int i = 0; i < spec.choices.count; ++i)
-            addChoice (spec.choiceList, spec.choices.texts[i]);
+        clearChoices (row.choiceList);
+        for (int i = 0; i < row.choices.count; ++i)
+            addChoice (row.choiceList, row.choices.texts[i]);
     }
 }
 

@@ -55,11 +55,11 @@ void ParameterModel::clearParameters()
 void ParameterModel::appendParameterTable (const ChoiceLists& lists)
 {
     clearParameters();
-    for (const auto& spec : parameterTable)
+    for (const auto& row : parameterTable)
     {
-        const bool choice = spec.kind == ParameterKind::Choice;
-        const double maximum = choice ? lists.size (spec.choiceList) - 1 : spec.maximum;
-        appendParameter (spec.minimum, maximum, spec.defaultValue, spec.kind, spec.name, spec.choiceList);
+        const bool choice = row.kind == ParameterKind::Choice;
+        const double maximum = choice ? lists.size (row.choiceList) - 1 : row.maximum;
+        appendParameter (row.minimum, maximum, row.defaultValue, row.kind, row.name, row.choiceList);
     }
 }
 

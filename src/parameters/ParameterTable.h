@@ -36,7 +36,7 @@ struct ChoiceTexts
 };
 
 // Everything that makes one parameter what it is.
-struct ParameterSpec
+struct ParameterRow
 {
     const char* name;
     ParameterKind kind;
@@ -99,7 +99,7 @@ constexpr ChoiceTexts of (const char* const (&texts)[N])
 constexpr int parameterCount = 8;
 
 // The eight parameters in index order.
-inline constexpr std::array<ParameterSpec, parameterCount> parameterTable { {
+inline constexpr std::array<ParameterRow, parameterCount> parameterTable { {
     { "Blend", ParameterKind::Continuous, 0.0, 1.0, 0.5, 0, {}, ChangeReach::Mix },
     { "Detune", ParameterKind::Continuous, -1.0, 1.0, 0.0, 0, {}, ChangeReach::Reapply },
     { "Pitch", ParameterKind::Choice, 0.0, 0.0, 1.0, 0, choicetexts::of (choicetexts::pitch), ChangeReach::Retune },
