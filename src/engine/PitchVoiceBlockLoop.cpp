@@ -30,6 +30,7 @@ void PitchVoice::prepare (double newSampleRate)
     running = true;
     latency = voiceLatency (sampleRate);
     detectionCounter = 0;
+    lastNote = 0;
     const VoiceLengths lengths = voiceLengthsAt (sampleRate);
     leadLength = lengths.lead;
     crossfadeLength = lengths.crossfade;
@@ -53,6 +54,7 @@ void PitchVoice::prepare (double newSampleRate)
     retune();
 
     segment.assign (static_cast<size_t> (segmentLength + 1), 0.0);
+    fadingSegment.assign (static_cast<size_t> (segmentLength), 0.0);
     spliceOffset = 0;
 
     // Before a chunk is answered the queue holds only output due after the
@@ -92,20 +94,13 @@ void PitchVoice::retune()
     if (! running)
         return;
 
-    if (ratioMode == RatioMode::Fixed)
-    {
-        ratio = fixedRatio (semitones);
-        applyDetune();
-    }
-    else
-    {
-        updateRatio (0);
-    }
+    setRatioForSettings (0);
 
     // The old running state under new coefficients can ring up to many times
     // full scale when retunes follow each other closely; the sample streams
     // restart here anyway, so the filter restarts from rest with them.
-    bandLimitFilter.configure (sampleRate, bandLimitCutoff());
+    bandLimitCutoffHz = nextBandLimitCutoffHz = bandLimitCutoff();
+    bandLimitFilter.configure (sampleRate, bandLimitCutoffHz);
     bandLimitFilter.state = {};
 
     pendingAlignment = true;
@@ -127,7 +122,8 @@ void PitchVoice::process (const double* input, double* output, int numSamples)
     do
     {
         const int capacity = static_cast<int> (inputBuffer.size());
-        const int chunk = std::min (numSamples - done, capacity - inputFill);
+        const int room = pendingAlignment ? alignmentChunkLimit() : capacity - inputFill;
+        const int chunk = std::min (numSamples - done, room);
         const int drop = pendingAlignment ? alignBuffers (chunk) : 0;
 
         appendInput (input + done, chunk);
@@ -154,6 +150,17 @@ int PitchVoice::alignBuffers (int chunk)
     return std::max (0, outputHop - chunk);
 }
 
+// The aligning chunk must leave enough of the pre-filled silence for the
+// first hop's whole search: its continuation and its first candidate then
+// compare silence with silence, the splice lands one sample on, and the
+// output lags by exactly the latency. A longer chunk would let the search
+// land anywhere in its input and shorten the delay by as much, so the rest
+// of a long first block is taken as ordinary chunks.
+int PitchVoice::alignmentChunkLimit() const
+{
+    return std::max (1, hopThreshold - std::max (segmentLength, outputHop + 1));
+}
+
 void PitchVoice::appendInput (const double* input, int chunk)
 {
     std::copy (input, input + chunk, inputBuffer.begin() + inputFill);
@@ -171,7 +178,8 @@ void PitchVoice::runHop (int drop)
     if (detectionCounter >= detectionInterval)
     {
         detectionCounter -= detectionInterval;
-        updateRatio (detectPitch());
+        lastNote = detectPitch();
+        updateRatio (lastNote);
     }
 
     shiftDown (analysisBuffer, analysisFill, outputHop);

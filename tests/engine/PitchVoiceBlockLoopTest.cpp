@@ -69,8 +69,9 @@ struct AlignmentCase
 // ends 1101 samples after its first input sample. A first block of c <= 264
 // samples finds 1101 - c of them pre-filled and the hop's first 264 - c
 // outputs discarded: 1463 - 1101 + 264 = 626 samples of silence. A 512-sample
-// block keeps the whole hop: 1463 - 589. A 4096-sample block is split at the
-// input capacity (2730), which needs no pre-fill: the whole latency is silence.
+// block keeps the whole hop: 1463 - 589. Longer first blocks align on their
+// first 836 samples, which keeps the 265 pre-filled samples the first search
+// needs: 1463 - 265.
 class StartUpAlignment : public testing::TestWithParam<AlignmentCase> {};
 
 TEST_P (StartUpAlignment, AnswersWithTheLatencysSilenceThenNeverRunsShort)
@@ -89,7 +90,9 @@ TEST_P (StartUpAlignment, AnswersWithTheLatencysSilenceThenNeverRunsShort)
 INSTANTIATE_TEST_SUITE_P (BlockSizes, StartUpAlignment,
                           testing::Values (AlignmentCase { 1, 626 }, AlignmentCase { 64, 626 },
                                            AlignmentCase { 256, 626 }, AlignmentCase { 512, 874 },
-                                           AlignmentCase { 4096, 1463 }));
+                                           AlignmentCase { 836, 1198 },
+                                           AlignmentCase { 837, 1198 }, AlignmentCase { 4096, 1198 },
+                                           AlignmentCase { 65536, 1198 }));
 
 TEST (StartUpAlignment, AnEmptyCallAlignsAndDropsItsHopCompletely)
 {
@@ -157,22 +160,28 @@ TEST (StartUpAlignment, ThePreFillIsEarlierInputAfterRetuneAndSilenceAfterPrepar
 
 // A shift moves only the entries below the fill count. With one long block
 // the detector later reads past analysisFill, so what lies above it matters:
-// there the entries keep the values the previous shift left.
+// there the entries keep the values the previous shift left, the stream one
+// hop further back.
 TEST (BufferShift, KeepsEntriesAboveTheFillCount)
 {
     PitchVoice voice;
     prepareFixed (voice, 44100.0, 0, false);
     const auto input = whiteNoise (2730);
     std::vector<double> output (input.size());
+    const int prefill = voice.analysisWindow - (voice.hopThreshold - voice.segmentLength - 1);
 
     voice.process (input.data(), output.data(), 2730);
 
+    std::vector<double> stream (static_cast<size_t> (prefill), 0.0);
+    stream.insert (stream.end(), input.begin(), input.end());
+    const int total = static_cast<int> (stream.size());
+    const int fill = voice.analysisFill;
     const int hop = voice.outputHop;
-    ASSERT_EQ (voice.analysisFill, 2730 - 7 * hop);
-    for (int j = 0; j < voice.analysisFill; ++j)
-        ASSERT_EQ (voice.analysisBuffer[static_cast<size_t> (j)], input[static_cast<size_t> (j + 7 * hop)]) << j;
-    for (int j = voice.analysisFill; j < voice.analysisFill + hop; ++j)
-        ASSERT_EQ (voice.analysisBuffer[static_cast<size_t> (j)], input[static_cast<size_t> (j + 6 * hop)]) << j;
+    ASSERT_GT (fill, 0);
+    for (int j = 0; j < fill; ++j)
+        ASSERT_EQ (voice.analysisBuffer[static_cast<size_t> (j)], stream[static_cast<size_t> (total - fill + j)]) << j;
+    for (int j = fill; j < fill + hop - 1; ++j)
+        ASSERT_EQ (voice.analysisBuffer[static_cast<size_t> (j)], stream[static_cast<size_t> (total - fill - hop + j)]) << j;
 }
 
 // A block longer than the free input capacity is split where the capacity

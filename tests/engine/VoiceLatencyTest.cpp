@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using namespace voicetest;
 
@@ -44,6 +46,59 @@ INSTANTIATE_TEST_SUITE_P (RatesAndBlocks, ClickDelay,
                                            ClickCase { 48000.0, 480, 1595 }, ClickCase { 48000.0, 8192, 1595 },
                                            ClickCase { 96000.0, 1024, 3192 }, ClickCase { 8000.0, 100, 265 },
                                            ClickCase { 400.0, 7, 10 }));
+
+size_t loudestIndex (const std::vector<double>& samples)
+{
+    return static_cast<size_t> (std::max_element (samples.begin(), samples.end(), [] (double a, double b) { return std::fabs (a) < std::fabs (b); })
+                                - samples.begin());
+}
+
+// The lag, within `span` of `around`, at which output and input correlate best.
+int correlationPeak (const std::vector<double>& input, const std::vector<double>& output, int around, int span)
+{
+    int best = 0;
+    double bestSum = -1.0;
+    for (int lag = around - span; lag <= around + span; ++lag)
+    {
+        double sum = 0.0;
+        for (size_t t = static_cast<size_t> (lag); t < output.size(); ++t)
+            sum += output[t] * input[t - static_cast<size_t> (lag)];
+        if (sum > bestSum)
+        {
+            bestSum = sum;
+            best = lag;
+        }
+    }
+    return best;
+}
+
+class WetDelay : public testing::TestWithParam<int> {};
+
+// Whatever the host's block size, the first block included, the voice lags
+// by the latency it states: a click near the start comes out loudest there,
+// and noise from the first sample on correlates best there.
+TEST_P (WetDelay, IsTheStatedLatencyForClickAndNoise)
+{
+    const int blockSize = GetParam();
+    const double rate = 44100.0;
+    const int latency = voiceLatency (rate);
+
+    std::vector<double> click (static_cast<size_t> (rate / 2), 0.0);
+    click[100] = 0.8;
+    PitchVoice clickVoice;
+    prepareFixed (clickVoice, rate, 0, false);
+    EXPECT_EQ (loudestIndex (runInBlocks (clickVoice, click, blockSize)), 100u + static_cast<size_t> (latency));
+
+    for (const uint32_t seed : { 7u, 11u })
+    {
+        const auto noise = whiteNoise (static_cast<int> (rate / 2), seed);
+        PitchVoice noiseVoice;
+        prepareFixed (noiseVoice, rate, 0, false);
+        EXPECT_EQ (correlationPeak (noise, runInBlocks (noiseVoice, noise, blockSize), latency, 500), latency) << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockSizes, WetDelay, testing::Values (1, 64, 512, 836, 837, 1024, 2048, 4096, 8192, 65536));
 
 // A hop runs once hopThreshold samples wait, so the latency must reach the
 // longest threshold less one; at the lowest ratio it is exactly that.
