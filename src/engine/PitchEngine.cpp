@@ -1,8 +1,27 @@
 #include "PitchEngine.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
+
+// How long the right output takes to move between the mono and the stereo
+// mix, and a started second voice to take over from the first one's output.
+constexpr double channelFadeSeconds = 0.005;
+
+// The settings a voice's ratio follows.
+auto ratioSettingsOf (const PitchVoice& v)
+{
+    return std::make_tuple (v.ratioMode, v.harmonyRow, v.keyOffset, v.semitones, v.detune);
+}
+
+double glide (double weight, double target, double step)
+{
+    return target > weight ? std::min (target, weight + step) : std::max (target, weight - step);
+}
 } // namespace
 
 void PitchEngine::setup (double sampleRate, pcontroller* controller, const ChoiceLists& lists)
@@ -11,22 +30,44 @@ void PitchEngine::setup (double sampleRate, pcontroller* controller, const Choic
 
     appendParameterTable (lists);
 
-    voices[0].prepare (sampleRate);
-    voices[1].prepare (sampleRate);
-    applyParameters();
+    prepareVoices (sampleRate);
 }
 
 void PitchEngine::prepareVoices (double sampleRate)
 {
     voices[0].prepare (sampleRate);
     voices[1].prepare (sampleRate);
+    prepareSecondInput();
     applyParameters();
+}
+
+// Enough history for every buffer a voice fills.
+void PitchEngine::prepareSecondInput()
+{
+    const auto& voice = voices[0];
+    secondInput.prepare (static_cast<int> (std::max (voice.analysisBuffer.size(), voice.inputBuffer.size())));
+    const double fadeSamples = std::floor (voice.sampleRate * channelFadeSeconds);
+    channelFadeStep = fadeSamples >= 1.0 ? 1.0 / fadeSamples : 1.0;
+    stereoWeight = activeVoiceCount == 2 ? 1.0 : 0.0;
+    wetJoinCountdown = 0;
+    wetJoinWeight = 1.0;
+}
+
+void PitchEngine::reset()
+{
+    voices[0].reset();
+    voices[1].reset();
+    secondInput.clear();
+    stereoWeight = activeVoiceCount == 2 ? 1.0 : 0.0;
+    wetJoinCountdown = 0;
+    wetJoinWeight = 1.0;
 }
 
 void PitchEngine::applyParameters()
 {
     const bool stereo = parameters[MonoStereoIndex]->choiceIndex.load (relaxed) == 1;
-    if (stereo && activeVoiceCount != 2)
+    const bool becomesStereo = stereo && activeVoiceCount != 2;
+    if (becomesStereo)
     {
         reinitLevel.store (ReinitLevel::Full);
         // Voice 1 heard no MIDI while it was idle; voice 0 always holds the
@@ -36,14 +77,35 @@ void PitchEngine::applyParameters()
     activeVoiceCount = stereo ? 2 : 1;
 
     const ReinitLevel level = reinitLevel.load();
-    for (int i = 0; i < activeVoiceCount; ++i)
-        applyToVoice (voices[i], level);
+    applyToVoice (voices[0], level);
+    if (becomesStereo)
+        startSecondVoice (level);
+    else if (stereo)
+        applyToVoice (voices[1], level);
 
     reinitLevel.store (ReinitLevel::Full);
 }
 
+// While voice 0 has not sounded yet, voice 1 starts from nothing beside it.
+// Otherwise it goes on where it stopped if it is still fading out, or takes
+// over voice 0's streams with channel 1's history in place of channel 0's,
+// so that it starts without a gap and answers the same input alike.
+void PitchEngine::startSecondVoice (ReinitLevel level)
+{
+    if (! voices[0].sounding() || stereoWeight > 0.0)
+    {
+        applyToVoice (voices[1], level);
+        return;
+    }
+    voices[1].copyStreamFrom (voices[0]);
+    voices[1].replaceHistory (secondInput.latest());
+    wetJoinCountdown = voices[1].queuedOutputSpan();
+    wetJoinWeight = 0.0;
+}
+
 void PitchEngine::applyToVoice (PitchVoice& voice, ReinitLevel level)
 {
+    const auto before = ratioSettingsOf (voice);
     const int function = parameters[FunctionModeIndex]->choiceIndex.load (relaxed);
     const int pitch = parameters[PitchIndex]->choiceIndex.load (relaxed);
 
@@ -69,17 +131,22 @@ void PitchEngine::applyToVoice (PitchVoice& voice, ReinitLevel level)
 
     voice.detune = parameters[DetuneIndex]->plain.load (relaxed);
 
-    if (level == ReinitLevel::Full)
-        voice.prepare (voices[0].sampleRate);
-    else
-        voice.retune();
-
-    const bool transient = parameters[TransientModeIndex]->choiceIndex.load (relaxed) != 0;
-    if (voice.transientMode != transient)
+    // Restarting a voice that sounds would silence it for its latency; it
+    // takes the change at its next hop instead. One that has not sounded yet
+    // loses nothing by starting anew.
+    if (! voice.sounding())
     {
-        voice.transientScanned = 0;
-        voice.transientMode = transient;
+        if (level == ReinitLevel::Full)
+            voice.prepare (voices[0].sampleRate);
+        else
+            voice.retune();
     }
+    else if (ratioSettingsOf (voice) != before)
+    {
+        voice.retuneSeamlessly();
+    }
+
+    voice.setTransientMode (parameters[TransientModeIndex]->choiceIndex.load (relaxed) != 0);
 }
 
 void PitchEngine::process (const double* const* inputs, int numSamples, double* const* outputs)
@@ -90,15 +157,17 @@ void PitchEngine::process (const double* const* inputs, int numSamples, double* 
         applyParameters();
 
     voices[0].process (inputs[0], outputs[0], numSamples);
+    secondInput.append (inputs[1], numSamples);
+    if (secondVoiceRuns())
+        voices[1].process (inputs[1], outputs[1], numSamples);
 
-    if (activeVoiceCount == 1)
-    {
+    const double target = activeVoiceCount == 2 ? 1.0 : 0.0;
+    if (stereoWeight != target || wetJoinWeight != 1.0)
+        mixChannelFade (inputs, numSamples, outputs);
+    else if (activeVoiceCount == 1)
         mixMono (inputs, numSamples, outputs);
-        return;
-    }
-
-    voices[1].process (inputs[1], outputs[1], numSamples);
-    mixStereo (inputs, numSamples, outputs);
+    else
+        mixStereo (inputs, numSamples, outputs);
 }
 
 // "Blend" is read anew for every sample, so a change acts mid-block.
@@ -122,5 +191,38 @@ void PitchEngine::mixStereo (const double* const* inputs, int numSamples, double
         const double b = blend.load (relaxed);
         outputs[0][k] = (1.0 - b) * inputs[0][k] + b * outputs[0][k];
         outputs[1][k] = (1.0 - b) * inputs[1][k] + b * outputs[1][k];
+    }
+}
+
+// The left output is the same in mono and stereo, and so is the dry part of
+// the right one: channel 1 in stereo, channel 0 in mono. The right wet part
+// glides between voice 0's output and the stereo wet, which itself glides
+// from voice 0's output into a newly started voice 1's. Each glide is written
+// as a + w (b - a), so equal inputs give equal outputs to the bit.
+void PitchEngine::mixChannelFade (const double* const* inputs, int numSamples, double* const* outputs)
+{
+    const auto& blend = parameters[BlendIndex]->plain;
+    const bool stereo = activeVoiceCount == 2;
+    const double* dryRight = stereo ? inputs[1] : inputs[0];
+    for (int k = 0; k < numSamples; ++k)
+    {
+        const double b = blend.load (relaxed);
+        const double wet0 = outputs[0][k];
+        double wet1 = outputs[1][k];
+        if (wetJoinCountdown > 0)
+        {
+            --wetJoinCountdown;
+            wet1 = wet0;
+        }
+        else if (wetJoinWeight < 1.0)
+        {
+            wetJoinWeight = glide (wetJoinWeight, 1.0, channelFadeStep);
+            wet1 = wet0 + wetJoinWeight * (wet1 - wet0);
+        }
+        stereoWeight = glide (stereoWeight, stereo ? 1.0 : 0.0, channelFadeStep);
+        const double wetRight = wet0 + stereoWeight * (wet1 - wet0);
+
+        outputs[0][k] = (1.0 - b) * inputs[0][k] + b * wet0;
+        outputs[1][k] = (1.0 - b) * dryRight[k] + b * wetRight;
     }
 }

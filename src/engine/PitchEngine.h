@@ -3,6 +3,7 @@
 #include "../parameters/ChoiceLists.h"
 #include "../parameters/ParameterModel.h"
 #include "../parameters/ParameterTable.h"
+#include "ChannelHistory.h"
 #include "PitchVoice.h"
 
 #include <atomic>
@@ -16,10 +17,15 @@ class pkView;
 class PitchEngine : public ParameterModel
 {
 public:
+    // Off the audio thread: they allocate.
     void setup (double sampleRate, pcontroller* controller, const ChoiceLists& choiceLists);
     void prepareVoices (double sampleRate);
+    // Audio thread.
     void applyParameters();
     void process (const double* const* inputs, int numSamples, double* const* outputs);
+    // Audio thread, or any thread while no block is processed: the voices
+    // return to silence; settings, held keys and the pitch wheel stay.
+    void reset();
 
     PitchVoice voices[2];
     int32_t activeVoiceCount = 1;
@@ -34,7 +40,23 @@ public:
     pkView* tunerView = nullptr;
 
 private:
+    void prepareSecondInput();
     void applyToVoice (PitchVoice& voice, ReinitLevel level);
+    void startSecondVoice (ReinitLevel level);
+    bool secondVoiceRuns() const { return activeVoiceCount == 2 || stereoWeight > 0.0; }
     void mixMono (const double* const* inputs, int numSamples, double* const* outputs) const;
     void mixStereo (const double* const* inputs, int numSamples, double* const* outputs) const;
+    void mixChannelFade (const double* const* inputs, int numSamples, double* const* outputs);
+
+    // Input channel 1, kept in mono too, so that a second voice can start
+    // from the history the first one holds.
+    ChannelHistory secondInput;
+    // How far the right wet part is the stereo one rather than voice 0's; it
+    // glides between 0 and 1 over channelFadeSeconds.
+    double stereoWeight = 0.0;
+    double channelFadeStep = 1.0;
+    // A second voice started from the first one's streams plays the first
+    // one's queued output, then fades into what it builds from its own input.
+    int wetJoinCountdown = 0;
+    double wetJoinWeight = 1.0;
 };

@@ -21,6 +21,28 @@ public:
     void retune();
     void process (const double* input, double* output, int numSamples);
 
+    // For a voice already sounding: takes the current settings at the next
+    // hop without touching the streams, as a detector run changes the ratio;
+    // a new band-limit design fades in over that hop's segment.
+    void retuneSeamlessly();
+    // Switching the fix on gives the detector the buffered input to scan.
+    void setTransientMode (bool on);
+    // Back to silence at the same rate, as after prepare, keeping the
+    // settings, the keyboard value and the transient mode.
+    void reset();
+    // Takes over everything another voice at the same rate holds, without
+    // allocating: both then answer the same input alike.
+    void copyStreamFrom (const PitchVoice& other);
+    // Puts another channel's input into the buffered history: `latest` points
+    // one past the newest sample of a history at least as long as the analysis
+    // buffer.
+    void replaceHistory (const double* latest);
+    // Samples from the next call's start until the first output built from
+    // input that arrives or was replaced after now.
+    int queuedOutputSpan() const { return silenceDue + outputFill; }
+    // Whether the voice has produced anything since it was prepared or reset.
+    bool sounding() const { return running && ! pendingAlignment; }
+
     // Steps of one hop, public so that each can be exercised on its own.
     int detectPitch();
     void updateRatio (int note);
@@ -70,6 +92,8 @@ public:
 
     int32_t spliceOffset = 0;
     int32_t detectionCounter = 0;
+    // The detector's last note, which a seamless retune sets the ratio for.
+    int lastNote = 0;
     bool pendingAlignment = false;
 
     // False at rates the voice cannot run at: it then passes its input through.
@@ -93,6 +117,12 @@ public:
 
     BandLimitLowPass bandLimitFilter;
     TransientHighPass transientFilter;
+    // The cutoff the band-limit filter is designed for, and the one the next
+    // hop fades to.
+    double bandLimitCutoffHz = 0.0;
+    double nextBandLimitCutoffHz = 0.0;
+    // The segment through the outgoing design while a new one fades in.
+    std::vector<double> fadingSegment;
 
     // The detector's and the splice search's sums, on the widest vector unit
     // by default; every unit gives the same bits, so only speed differs.
@@ -100,6 +130,10 @@ public:
 
 private:
     int alignBuffers (int chunk);
+    int alignmentChunkLimit() const;
+    void setRatioForSettings (int note);
+    void bandLimitSegment();
+    void fadeToNextBandLimit();
     void appendInput (const double* input, int chunk);
     void runHop (int drop);
     void readOutput (double* output, int chunk);

@@ -64,6 +64,19 @@ double highestRatio (int segmentLength, int crossfadeLength)
     return static_cast<double> (segmentLength) / static_cast<double> (crossfadeLength);
 }
 
+// A fixed interval ignores the note; the other modes take it as a detector
+// run would.
+void PitchVoice::setRatioForSettings (int note)
+{
+    if (ratioMode == RatioMode::Fixed)
+    {
+        ratio = fixedRatio (semitones);
+        applyDetune();
+        return;
+    }
+    updateRatio (note);
+}
+
 void PitchVoice::updateRatio (int note)
 {
     switch (ratioMode)

@@ -60,7 +60,7 @@ int32_t PitchVoice::findSpliceOffset (int32_t previousOffset) const
 void PitchVoice::resampleSegment()
 {
     const int n = segmentLength;
-    bandLimitFilter.filterInPlace (n, segment.data() + 1);
+    bandLimitSegment();
 
     const double* s = segment.data();
     double* out = outputQueue.data() + outputFill;
@@ -76,6 +76,40 @@ void PitchVoice::resampleSegment()
         else
             out[j] = f * s[ip + 1] + (1.0 - f) * s[ip];
         position = position + readStep;
+    }
+}
+
+void PitchVoice::bandLimitSegment()
+{
+    if (nextBandLimitCutoffHz != bandLimitCutoffHz)
+    {
+        fadeToNextBandLimit();
+        return;
+    }
+    bandLimitFilter.filterInPlace (segmentLength, segment.data() + 1);
+}
+
+// New coefficients under the old running state can ring far above full
+// scale, so the new design starts from rest, and the segment fades from the
+// outgoing design's output to its output. Its start from rest is then
+// faded in while it is furthest from settled.
+void PitchVoice::fadeToNextBandLimit()
+{
+    const int n = segmentLength;
+    double* incoming = segment.data() + 1;
+    double* outgoing = fadingSegment.data();
+    std::copy (incoming, incoming + n, outgoing);
+    bandLimitFilter.filterInPlace (n, outgoing);
+
+    bandLimitCutoffHz = nextBandLimitCutoffHz;
+    bandLimitFilter.configure (sampleRate, bandLimitCutoffHz);
+    bandLimitFilter.state = {};
+    bandLimitFilter.filterInPlace (n, incoming);
+
+    for (int k = 0; k < n; ++k)
+    {
+        const double w = static_cast<double> (k + 1) / static_cast<double> (n + 1);
+        incoming[k] = outgoing[k] + w * (incoming[k] - outgoing[k]);
     }
 }
 

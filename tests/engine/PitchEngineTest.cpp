@@ -108,33 +108,30 @@ TEST_F (PitchEngineFixture, StereoRunsOneVoicePerChannel)
     EXPECT_EQ (outRight, referenceVoice (right, 12));
 }
 
-// Which change reaches the voices how: not at all, a retune (the voice keeps
-// what it detected) or a full preparation (it starts from nothing).
-TEST_F (PitchEngineFixture, ChangesReachTheVoicesAtTheRightDepth)
+// Which change reaches a sounding voice how. Every change but "Blend" raises
+// a request, and none restarts the voice: it keeps its queue, its input and
+// what it detected. Only changes of what the ratio follows move the ratio,
+// and a new ratio brings a new band-limit design, faded in at the next hop.
+TEST_F (PitchEngineFixture, ChangesReachASoundingVoiceWithoutRestartingIt)
 {
-    enum Effect
-    {
-        None,
-        Retuned,
-        Prepared
-    };
     struct Case
     {
         const char* name;
         std::vector<std::pair<int, float>> changes;
-        Effect effect;
+        bool requested;
+        bool ratioMoves;
     };
     const Case cases[] = {
-        { "Blend", { { BlendIndex, 0.9f } }, None },
-        { "Detune", { { DetuneIndex, 0.75f } }, Prepared },
-        { "Pitch", { { PitchIndex, 13.0f } }, Retuned },
-        { "Key", { { KeyIndex, 4.0f } }, Retuned },
-        { "Transient Mode", { { TransientModeIndex, 0.0f } }, Retuned },
-        { "Detect Mode", { { DetectModeIndex, 1.0f } }, Retuned },
-        { "Function Mode", { { FunctionModeIndex, 2.0f } }, Retuned },
-        { "Detune with Key", { { DetuneIndex, 0.75f }, { KeyIndex, 4.0f } }, Retuned },
-        { "Mono to Stereo", { { MonoStereoIndex, 1.0f } }, Prepared },
-        { "state restore", { { FullReinitId, 1.0f } }, Prepared },
+        { "Blend", { { BlendIndex, 0.9f } }, false, false },
+        { "Detune", { { DetuneIndex, 0.75f } }, true, true },
+        { "Pitch", { { PitchIndex, 13.0f } }, true, true },
+        { "Key", { { KeyIndex, 4.0f } }, true, true },
+        { "Transient Mode", { { TransientModeIndex, 0.0f } }, true, false },
+        { "Detect Mode", { { DetectModeIndex, 1.0f } }, true, false },
+        { "Function Mode", { { FunctionModeIndex, 2.0f } }, true, true },
+        { "Detune with Key", { { DetuneIndex, 0.75f }, { KeyIndex, 4.0f } }, true, true },
+        { "Mono to Stereo", { { MonoStereoIndex, 1.0f } }, true, false },
+        { "state restore", { { FullReinitId, 1.0f } }, true, false },
     };
     for (const auto& c : cases)
     {
@@ -143,30 +140,32 @@ TEST_F (PitchEngineFixture, ChangesReachTheVoicesAtTheRightDepth)
         PitchEngine fresh;
         fresh.setup (rate, nullptr, caseLists);
         std::vector<double> o0 (block), o1 (block);
-        auto processBlock = [&] (int b, int n) {
+        for (int b = 0; b < 10; ++b)
+        {
             const double* inputs[2] = { left.data() + b * block, right.data() + b * block };
             double* outputs[2] = { o0.data(), o1.data() };
-            fresh.process (inputs, n, outputs);
-        };
-        for (int b = 0; b < 10; ++b)
-            processBlock (b, block);
-        const double detected = fresh.voices[0].detectedFrequency;
+            fresh.process (inputs, block, outputs);
+        }
+        const auto& voice = fresh.voices[0];
+        const double detected = voice.detectedFrequency;
         ASSERT_NEAR (detected, 441.0, 1.0);
-        const int fill = fresh.voices[0].inputFill;
+        const int inputFill = voice.inputFill;
+        const int outputFill = voice.outputFill;
+        const double ratio = voice.ratio;
+        const std::vector<double> queue (voice.outputQueue.begin(), voice.outputQueue.begin() + outputFill);
 
         for (const auto& [index, value] : c.changes)
             fresh.setParameterValue (index, value);
-        EXPECT_EQ (fresh.reinitRequested, c.effect != None);
+        EXPECT_EQ (fresh.reinitRequested, c.requested);
         if (fresh.reinitRequested.exchange (false))
             fresh.applyParameters();
 
-        const auto& voice = fresh.voices[0];
-        EXPECT_EQ (voice.pendingAlignment, c.effect != None);
-        EXPECT_EQ (voice.detectedFrequency, c.effect == Prepared ? 0.0 : detected);
-        if (c.effect == None)
-        {
-            EXPECT_EQ (voice.inputFill, fill);
-        }
+        EXPECT_FALSE (voice.pendingAlignment);
+        EXPECT_EQ (voice.detectedFrequency, detected);
+        EXPECT_EQ (voice.inputFill, inputFill);
+        EXPECT_EQ (std::vector<double> (voice.outputQueue.begin(), voice.outputQueue.begin() + voice.outputFill), queue);
+        EXPECT_EQ (voice.ratio != ratio, c.ratioMoves);
+        EXPECT_EQ (voice.nextBandLimitCutoffHz != voice.bandLimitCutoffHz, c.ratioMoves);
         EXPECT_EQ (fresh.reinitLevel.load(), ReinitLevel::Full);
     }
 }

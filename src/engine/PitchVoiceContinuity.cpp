@@ -1,0 +1,108 @@
+#include "PitchVoice.h"
+
+#include <algorithm>
+
+namespace
+{
+template <typename T>
+void copyInPlace (std::vector<T>& to, const std::vector<T>& from)
+{
+    // Same rate, same sizes: assign() reuses the storage.
+    to.assign (from.begin(), from.end());
+}
+} // namespace
+
+void PitchVoice::retuneSeamlessly()
+{
+    if (! running)
+        return;
+    setRatioForSettings (lastNote);
+    nextBandLimitCutoffHz = bandLimitCutoff();
+}
+
+void PitchVoice::setTransientMode (bool on)
+{
+    if (transientMode == on)
+        return;
+    transientMode = on;
+    transientScanned = 0;
+    if (on)
+        std::copy (inputBuffer.begin(), inputBuffer.begin() + inputFill, transientBuffer.begin());
+}
+
+void PitchVoice::reset()
+{
+    if (! running)
+        return;
+    const bool mode = transientMode;
+    prepare (sampleRate);
+    transientMode = mode;
+    transientFilter.state = {};
+}
+
+void PitchVoice::copyStreamFrom (const PitchVoice& other)
+{
+    leadLength = other.leadLength;
+    crossfadeLength = other.crossfadeLength;
+    segmentLength = other.segmentLength;
+    maxLag = other.maxLag;
+    analysisWindow = other.analysisWindow;
+    maxPeriod = other.maxPeriod;
+    integrationLength = other.integrationLength;
+    detectionInterval = other.detectionInterval;
+
+    outputHop = other.outputHop;
+    hopThreshold = other.hopThreshold;
+    readStep = other.readStep;
+
+    for (auto buffer : { &PitchVoice::segment, &PitchVoice::inputBuffer, &PitchVoice::transientBuffer,
+                         &PitchVoice::outputQueue, &PitchVoice::analysisBuffer, &PitchVoice::yinBuffer,
+                         &PitchVoice::fadingSegment })
+        copyInPlace (this->*buffer, other.*buffer);
+    inputFill = other.inputFill;
+    transientScanned = other.transientScanned;
+    outputFill = other.outputFill;
+    analysisFill = other.analysisFill;
+
+    sampleRate = other.sampleRate;
+    ratio = other.ratio;
+    ratioMode = other.ratioMode;
+    harmonyRow = other.harmonyRow;
+    keyOffset = other.keyOffset;
+    semitones = other.semitones;
+    detune = other.detune;
+    keyboardValue = other.keyboardValue;
+
+    spliceOffset = other.spliceOffset;
+    detectionCounter = other.detectionCounter;
+    lastNote = other.lastNote;
+    pendingAlignment = other.pendingAlignment;
+    running = other.running;
+    latency = other.latency;
+    silenceDue = other.silenceDue;
+    detectedFrequency.store (other.detectedFrequency.load());
+
+    transientMode = other.transientMode;
+    fastEnvelope = other.fastEnvelope;
+    slowEnvelope = other.slowEnvelope;
+    inTransient = other.inTransient;
+    std::copy_n (other.attackCoefficients, 2, attackCoefficients);
+    std::copy_n (other.holdCoefficients, 2, holdCoefficients);
+    std::copy_n (other.slowCoefficients, 2, slowCoefficients);
+
+    bandLimitFilter = other.bandLimitFilter;
+    transientFilter = other.transientFilter;
+    bandLimitCutoffHz = other.bandLimitCutoffHz;
+    nextBandLimitCutoffHz = other.nextBandLimitCutoffHz;
+    differenceSums = other.differenceSums;
+}
+
+// Entries already turned into transient marks keep them: they describe
+// input the output queue was built from.
+void PitchVoice::replaceHistory (const double* latest)
+{
+    std::copy (latest - inputFill, latest, inputBuffer.begin());
+    if (transientMode)
+        std::copy (latest - (inputFill - transientScanned), latest, transientBuffer.begin() + transientScanned);
+    std::copy (latest - analysisFill, latest, analysisBuffer.begin());
+}
