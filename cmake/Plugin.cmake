@@ -66,6 +66,8 @@ target_link_libraries(Quintaloom
         PkgConfig::JUCE_SYSTEM_CODECS
         juce::juce_recommended_config_flags)
 
+include(${CMAKE_CURRENT_LIST_DIR}/Lv2ActivateResets.cmake)
+
 # Completes what JUCE writes into the LV2 bundle's description: the pitch
 # plug-in class, the maker's homepage.
 add_custom_command(TARGET Quintaloom_LV2 POST_BUILD

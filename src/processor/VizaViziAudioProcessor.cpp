@@ -5,6 +5,7 @@
 #include "EditorFactory.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -32,13 +33,33 @@ VizaViziAudioProcessor::~VizaViziAudioProcessor() = default;
 
 // The scratch arrays are sized for the announced block here, off the audio
 // thread; growing in processBlock stays for a host that sends more.
+// After releaseResources the host starts anew, so at the same rate the
+// voices return to silence rather than play what they held before the stop;
+// without one (a host announcing a new block size) they go on undisturbed.
 void VizaViziAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     growScratch (maximumExpectedSamplesPerBlock);
-    if (sampleRate == controller.sampleRate)
+    const bool released = std::exchange (streamsReleased, false);
+    if (sampleRate != controller.sampleRate)
+    {
+        controller.sampleRate = sampleRate;
+        engine.prepareVoices (sampleRate);
         return;
-    controller.sampleRate = sampleRate;
-    engine.prepareVoices (sampleRate);
+    }
+    if (released)
+        engine.reset();
+}
+
+void VizaViziAudioProcessor::releaseResources()
+{
+    streamsReleased = true;
+}
+
+// Hosts call this when the transport stops or processing ends: the queued
+// output and every running state go, the settings and held keys stay.
+void VizaViziAudioProcessor::reset()
+{
+    engine.reset();
 }
 
 // The voices' output ends their latency after the input does.

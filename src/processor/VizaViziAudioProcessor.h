@@ -19,7 +19,8 @@ public:
 
     const juce::String getName() const override { return "Quintaloom"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override {}
+    void releaseResources() override;
+    void reset() override;
 
     using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
@@ -58,6 +59,9 @@ private:
     // Two input arrays, then two output arrays. They only ever grow.
     std::unique_ptr<double[]> scratch[4];
     int scratchCapacity = 0;
+    // Set when the host stops processing; what the voices then hold belongs
+    // to the audio before the stop.
+    bool streamsReleased = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VizaViziAudioProcessor)
 };

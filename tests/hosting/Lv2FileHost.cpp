@@ -152,7 +152,8 @@ void resetAtoms (Ports& ports, UridTable& urids)
     }
 }
 
-WavAudio runBlocks (LilvInstance* instance, Ports& ports, UridTable& urids, const WavAudio& input, int blockSize)
+WavAudio runBlocks (LilvInstance* instance, Ports& ports, UridTable& urids, const WavAudio& input, int blockSize,
+                    long restartFrame)
 {
     const size_t frames = input.frames();
     std::vector<std::vector<float>> ins (ports.audioInputs.size(), std::vector<float> ((size_t) blockSize));
@@ -170,6 +171,11 @@ WavAudio runBlocks (LilvInstance* instance, Ports& ports, UridTable& urids, cons
     for (size_t start = 0; start < frames; start += (size_t) blockSize)
     {
         const size_t n = std::min ((size_t) blockSize, frames - start);
+        if (restartFrame >= (long) start && restartFrame < (long) (start + n))
+        {
+            lilv_instance_deactivate (instance);
+            lilv_instance_activate (instance);
+        }
         for (size_t i = 0; i < ins.size(); ++i)
             std::copy_n (input.channels[std::min (i, input.channels.size() - 1)].begin() + (long) start, n, ins[i].begin());
         resetAtoms (ports, urids);
@@ -181,7 +187,7 @@ WavAudio runBlocks (LilvInstance* instance, Ports& ports, UridTable& urids, cons
     return output;
 }
 
-WavAudio process (const std::string& uri, int blockSize, const WavAudio& input)
+WavAudio process (const std::string& uri, int blockSize, const WavAudio& input, long restartFrame)
 {
     LilvWorld* world = lilv_world_new();
     lilv_world_load_all (world);
@@ -209,7 +215,7 @@ WavAudio process (const std::string& uri, int blockSize, const WavAudio& input)
     connectPorts (plugin, instance, world, ports);
     if (ports.audioOutputs.size() < input.channels.size())
         throw std::runtime_error ("the plug-in has fewer audio outputs than the file has channels");
-    WavAudio output = runBlocks (instance, ports, urids, input, blockSize);
+    WavAudio output = runBlocks (instance, ports, urids, input, blockSize, restartFrame);
 
     lilv_instance_free (instance);
     lilv_world_free (world);
@@ -219,11 +225,12 @@ WavAudio process (const std::string& uri, int blockSize, const WavAudio& input)
 
 int main (int argc, char** argv)
 {
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
     {
-        std::fprintf (stderr, "Usage: quintaloom-lv2-host URI BLOCK_SIZE INPUT.wav OUTPUT.wav\n");
+        std::fprintf (stderr, "Usage: quintaloom-lv2-host URI BLOCK_SIZE INPUT.wav OUTPUT.wav [RESTART_FRAME]\n");
         return 2;
     }
+    const long restartFrame = argc == 6 ? std::atol (argv[5]) : -1;
     const int blockSize = std::atoi (argv[2]);
     const auto input = readWav (argv[3]);
     if (blockSize < 1 || ! input)
@@ -233,7 +240,7 @@ int main (int argc, char** argv)
     }
     try
     {
-        return writeFloatWav (argv[4], process (argv[1], blockSize, *input)) ? 0 : 1;
+        return writeFloatWav (argv[4], process (argv[1], blockSize, *input, restartFrame)) ? 0 : 1;
     }
     catch (const std::exception& error)
     {

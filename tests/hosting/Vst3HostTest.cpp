@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -68,6 +69,13 @@ juce::AudioProcessor::BusesLayout layoutOf (const Set& in, const Set& out)
     layout.inputBuses.add (in);
     layout.outputBuses.add (out);
     return layout;
+}
+
+// Laid out in stereo and prepared, as a host does before playing.
+void startPlaying (juce::AudioPluginInstance& instance, int block)
+{
+    instance.setBusesLayout (layoutOf (Set::stereo(), Set::stereo()));
+    instance.prepareToPlay (44100.0, block);
 }
 } // namespace
 
@@ -133,8 +141,7 @@ TEST_F (Vst3Fixture, AudioThroughTheHostEqualsTheEngineDriven)
     constexpr int block = 512;
     auto instance = load (44100.0, block);
     ASSERT_NE (instance, nullptr);
-    instance->setBusesLayout (layoutOf (Set::stereo(), Set::stereo()));
-    instance->prepareToPlay (44100.0, block);
+    startPlaying (*instance, block);
 
     ChoiceLists lists;
     PitchEngine engine;
@@ -167,6 +174,42 @@ TEST_F (Vst3Fixture, AudioThroughTheHostEqualsTheEngineDriven)
             for (int k = 0; k < block; ++k)
                 ASSERT_EQ (buffer.getSample (ch, k), (float) out[ch][(size_t) k]) << "block " << b;
     }
+    instance->releaseResources();
+}
+
+// A host that stops processing resets the plug-in (the wrapper calls
+// reset() when processing stops): after a tone, a reset and then silence,
+// nothing of the tone may come out, only the filters' alternating offset
+// against denormals, far below -120 dB.
+TEST_F (Vst3Fixture, AResetLeavesNothingOfTheAudioBeforeIt)
+{
+    constexpr int block = 512;
+    auto instance = load (44100.0, block);
+    ASSERT_NE (instance, nullptr);
+    startPlaying (*instance, block);
+
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    float toneLoudest = 0.0f;
+    for (int b = 0; b < 40; ++b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < block; ++k)
+                buffer.setSample (ch, k, 0.5f * std::sin (2.0f * 3.14159265f * 440.0f * (float) (b * block + k) / 44100.0f));
+        instance->processBlock (buffer, midi);
+        toneLoudest = std::max (toneLoudest, buffer.getMagnitude (0, block));
+    }
+    ASSERT_GT (toneLoudest, 0.3f);
+
+    instance->reset();
+    float afterLoudest = 0.0f;
+    for (int b = 0; b < 100; ++b)
+    {
+        buffer.clear();
+        instance->processBlock (buffer, midi);
+        afterLoudest = std::max (afterLoudest, buffer.getMagnitude (0, block));
+    }
+    EXPECT_LT (afterLoudest, 1e-6f);
     instance->releaseResources();
 }
 

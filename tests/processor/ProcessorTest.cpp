@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -186,6 +188,49 @@ TEST_F (ProcessorFixture, PrepareToPlayRepreparesOnlyForANewRate)
     EXPECT_EQ (processor.engine.voices[1].sampleRate, 48000.0);
     EXPECT_TRUE (processor.engine.voices[0].pendingAlignment);
     EXPECT_EQ (processor.engine.reinitLevel.load(), ReinitLevel::Full);
+}
+
+// A host's stop: reset() drops what the voices hold and keeps the settings,
+// the held key and the pitch wheel; a restart after releaseResources at the
+// same rate does the same. Without a release the voices go on. What is left
+// is the filters' alternating offset against denormals, far below -120 dB.
+TEST_F (ProcessorFixture, AStopLeavesNothingOfTheAudioBeforeIt)
+{
+    processor.engine.setParameterValue (PitchIndex, 13.0f);
+    juce::MidiBuffer keys;
+    keys.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
+    keys.addEvent (juce::MidiMessage::pitchWheel (1, 12288), 0);
+    juce::AudioBuffer<float> none (2, 0);
+    processor.processBlock (none, keys);
+
+    const auto silenceAfter = [this] (const std::function<void()>& stop) {
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int block = 0; block < 20; ++block)
+        {
+            fillTone (buffer, block * 512);
+            run (buffer);
+        }
+        stop();
+        EXPECT_EQ (processor.engine.parameters[PitchIndex]->choiceIndex.load(), 13);
+        EXPECT_EQ (processor.engine.heldNoteCount, 1);
+        EXPECT_NEAR (processor.engine.pitchBend, 1.0, 0.01);
+        float loudest = 0.0f;
+        for (int block = 0; block < 20; ++block)
+        {
+            buffer.clear();
+            run (buffer);
+            loudest = std::max (loudest, buffer.getMagnitude (0, 512));
+        }
+        return loudest;
+    };
+
+    EXPECT_LT (silenceAfter ([this] { processor.reset(); }), 1e-6f);
+    EXPECT_LT (silenceAfter ([this] {
+                   processor.releaseResources();
+                   processor.prepareToPlay (44100.0, 512);
+               }),
+               1e-6f);
+    EXPECT_GT (silenceAfter ([this] { processor.prepareToPlay (44100.0, 512); }), 0.1f);
 }
 
 TEST_F (ProcessorFixture, NonFiniteInputBecomesSilence)
