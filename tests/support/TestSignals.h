@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -58,6 +59,34 @@ inline std::vector<double> scalePhrase (double sampleRate, int count)
         notes.push_back (scale[notes.size() % 8]);
     auto samples = harmonicPhrase (notes, sampleRate, noteSamples);
     samples.resize (static_cast<size_t> (count));
+    return samples;
+}
+// Sung notes with sharp attacks: a 2 ms rise into a brighter burst that
+// settles within 30 ms, vibrato, a 10 ms release and a 120 ms rest after each
+// note. noteStarts receives the first sample of each note.
+inline std::vector<double> sungNotes (double sampleRate, std::vector<size_t>& noteStarts)
+{
+    const double notes[] { 196.0, 261.63, 329.63, 220.0, 392.0, 293.66, 246.94, 349.23, 440.0, 174.61, 523.25, 164.81 };
+    const int on = static_cast<int> (sampleRate * 0.45);
+    const int rest = static_cast<int> (sampleRate * 0.12);
+    std::vector<double> samples;
+    double phase = 0.0;
+    for (const double f0 : notes)
+    {
+        noteStarts.push_back (samples.size());
+        for (int n = 0; n < on; ++n)
+        {
+            const double vibrato = 1.0 + 0.008 * std::sin (2.0 * pi * 5.5 * n / sampleRate);
+            phase += 2.0 * pi * f0 * vibrato / sampleRate;
+            const double rise = std::min (1.0, n / (0.002 * sampleRate));
+            const double release = std::min (1.0, (on - n) / (0.01 * sampleRate));
+            const double burst = 1.0 + 0.3 * std::exp (-n / (0.03 * sampleRate));
+            samples.push_back (rise * release * burst
+                               * (0.35 * std::sin (phase) + 0.2 * std::sin (2.0 * phase) + 0.12 * std::sin (3.0 * phase)
+                                  + 0.05 * std::sin (5.0 * phase)));
+        }
+        samples.insert (samples.end(), static_cast<size_t> (rest), 0.0);
+    }
     return samples;
 }
 } // namespace testsignals

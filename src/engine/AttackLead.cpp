@@ -1,0 +1,18 @@
+#include "AttackLead.h"
+
+namespace
+{
+constexpr double leadWithFixSeconds = 0.017;
+constexpr double leadWithFixShiftingDownSeconds = 0.0145;
+constexpr double leadWithoutFixSeconds = 0.002;
+} // namespace
+
+int attackLead (double sampleRate, bool transientFix, bool shiftsDown)
+{
+    if (! (sampleRate > 0.0))
+        return 0;
+    const double seconds = ! transientFix ? leadWithoutFixSeconds
+                           : shiftsDown   ? leadWithFixShiftingDownSeconds
+                                          : leadWithFixSeconds;
+    return static_cast<int> (sampleRate * seconds);
+}
