@@ -75,10 +75,7 @@ std::unique_ptr<AlignedMix> alignedMixFor (const RenderOptions& options, PitchEn
 {
     if (! options.align)
         return nullptr;
-    const double blend = engine.parameters[BlendIndex]->plain.load();
-    const bool mono = engine.parameters[MonoStereoIndex]->choiceIndex.load() == 0;
-    engine.setParameterValue (BlendIndex, 1.0f);
-    return std::make_unique<AlignedMix> (channels, voiceLatency (sampleRate), blend, mono);
+    return std::make_unique<AlignedMix> (channels, voiceLatency (sampleRate), takePluginMix (engine, {}, true));
 }
 
 // "phrase.wav: Pitch "3rd Harmony +3/+4", Key "C  / Am", Blend 0.50, ..."
@@ -138,8 +135,7 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
                        outputBitDepth (format, options.bits, input.bits()));
     const std::string title = settingsTitle (processor.engine, options.input); // the Blend asked for, before --align takes it
     const auto alignedMix = alignedMixFor (options, processor.engine, input.channels(), input.sampleRate());
-    const auto pitchTraces = options.plotFile ? std::make_unique<PitchTraceRecorder> (
-                                 input.sampleRate(), processor.engine, processor.engine.parameters[BlendIndex]->plain.load())
+    const auto pitchTraces = options.plotFile ? std::make_unique<PitchTraceRecorder> (input.sampleRate(), processor.engine)
                                               : nullptr;
     juce::int64 frames = 0;
     {
