@@ -3,6 +3,7 @@
 #include "render/ChoiceMatching.h"
 #include "render/ParameterSettings.h"
 #include "render/RenderOptions.h"
+#include "render/SettingChanges.h"
 #include "render/StateText.h"
 #include "render/ToolError.h"
 
@@ -21,6 +22,14 @@ struct EngineFixture : ::testing::Test
     float valueFor (int index, const std::string& text)
     {
         return setterValueFor (*engine.parameters[(size_t) index], { index, "option", text });
+    }
+
+    // The --change options read as the renderer reads them before it opens
+    // anything: parsed against the real option names, then resolved.
+    std::vector<ResolvedChange> changesFrom (std::vector<std::string> arguments)
+    {
+        arguments.insert (arguments.end(), { "in.wav", "out.wav" });
+        return resolveChanges (engine, parseRenderOptions (arguments, parameterOptionNames (engine)).changes);
     }
 
     ChoiceLists lists;
@@ -254,4 +263,105 @@ TEST (RenderOptionsParsing, UsageErrors)
     };
     for (const auto& arguments : cases)
         EXPECT_EQ (exitCodeOf (arguments), usageErrorCode) << arguments[0];
+}
+
+// --change SECONDS:SETTING=VALUE: any setting option's name or "state", the
+// value as that option takes it, kept in command-line order.
+TEST_F (EngineFixture, ChangesReadTheirTimeSettingAndValue)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        double seconds;
+        std::optional<int> parameter;
+        float setterValue;
+        const char* stateText;
+    };
+    const Case cases[] = {
+        { { "--change", "4.5:pitch=5th" }, 4.5, PitchIndex, 3.0f, "" },
+        { { "--change", "2:key=G" }, 2.0, KeyIndex, 7.0f, "" },
+        { { "--change", "3:detune=-0.3" }, 3.0, DetuneIndex, 0.35f, "" },
+        { { "--change=1.5:mono-stereo=Stereo" }, 1.5, MonoStereoIndex, 1.0f, "" },
+        { { "--change", "0.25:function-mode=keyboard-f" }, 0.25, FunctionModeIndex, 2.0f, "" },
+        { { "--change", "1e-3:key=g  / em" }, 0.001, KeyIndex, 7.0f, "" },
+        { { "--change", "0:blend=1" }, 0.0, BlendIndex, 1.0f, "" },
+        { { "--change", "7:state=1,0.5,0.1" }, 7.0, std::nullopt, 0.0f, "1,0.5,0.1" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.back());
+        const auto changes = changesFrom (c.arguments);
+        ASSERT_EQ (changes.size(), 1u);
+        EXPECT_EQ (changes[0].given.seconds, c.seconds);
+        EXPECT_EQ (changes[0].given.parameter, c.parameter);
+        EXPECT_FLOAT_EQ (changes[0].setterValue, c.setterValue);
+        EXPECT_EQ (changes[0].stateText, c.stateText);
+    }
+
+    const auto inOrder = changesFrom ({ "--change", "2:pitch=7", "--pitch", "3rd", "--change", "1:key=D", "--change=2:pitch=5th" });
+    ASSERT_EQ (inOrder.size(), 3u);
+    EXPECT_EQ (inOrder[0].label(), "pitch=7");
+    EXPECT_EQ (inOrder[1].label(), "key=D");
+    EXPECT_EQ (inOrder[2].label(), "pitch=5th");
+}
+
+// Each refusal names the --change it refuses and says what is wrong.
+TEST_F (EngineFixture, BadChangesAreUsageErrorsNamingThem)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "-1:pitch=5th", "--change -1:pitch=5th: the time '-1' is not a number of seconds from 0 on" },
+        { "soon:pitch=5th", "the time 'soon' is not" }, { "nan:pitch=5th", "the time 'nan' is not" },
+        { "inf:pitch=5th", "the time 'inf' is not" }, { "1.5s:pitch=5th", "the time '1.5s' is not" },
+        { ":pitch=5th", "the time '' is not" },
+        { "2:tempo=120", "--change 2:tempo=120: no setting 'tempo'; the settings are blend, detune, pitch, key, transient-mode, "
+                         "mono-stereo, detect-mode, function-mode, state" },
+        { "2:Pitch=5th", "no setting 'Pitch'" }, { "2:=5th", "no setting ''" }, { "2:--pitch=5th", "no setting '--pitch'" },
+        { "2:pitch=8th", "--change 2:pitch=8th: --pitch: no choice '8th'" },
+        { "2:detune=-3", "--change 2:detune=-3: --detune wants a number from -1 to 1, not '-3'" },
+        { "2:blend=", "--blend wants a number from 0 to 1, not ''" },
+        { "2:mono-stereo=both", "--mono-stereo: no choice 'both'" },
+        { "2:state=garbage", "--change 2:state=garbage: --state 'garbage': value 1 is 'garbage'" },
+        { "2:pitch", "--change '2:pitch' wants SECONDS:SETTING=VALUE" },
+        { "pitch=5th", "--change 'pitch=5th' wants SECONDS:SETTING=VALUE" },
+        { "2=pitch:5th", "wants SECONDS:SETTING=VALUE" },
+    };
+    for (const auto& [argument, message] : cases)
+    {
+        try
+        {
+            changesFrom ({ "--change", argument });
+            ADD_FAILURE() << "accepted " << argument;
+        }
+        catch (const ToolError& error)
+        {
+            EXPECT_EQ (error.exitCode, usageErrorCode) << argument;
+            EXPECT_NE (std::string (error.what()).find (message), std::string::npos) << error.what();
+        }
+    }
+}
+
+// A change falls on the frame that holds its time; one at or past the
+// input's last frame would never be heard.
+TEST (SettingChanges, FallOnTheFrameHoldingTheirTime)
+{
+    const auto at = [] (const char* seconds) { return parseSettingChange (std::string (seconds) + ":pitch=5th", { "pitch" }); };
+    EXPECT_EQ (changeFrame (at ("0"), 44100.0, 22050), 0);
+    EXPECT_EQ (changeFrame (at ("0.25"), 44100.0, 22050), 11025);
+    EXPECT_EQ (changeFrame (at ("0.49999"), 44100.0, 22050), 22049);
+    EXPECT_EQ (changeFrame (at ("0.25"), 48000.0, 22050), 12000);
+
+    for (const char* seconds : { "0.5", "0.5000001", "100" })
+    {
+        try
+        {
+            changeFrame (at (seconds), 44100.0, 22050);
+            ADD_FAILURE() << "accepted " << seconds;
+        }
+        catch (const ToolError& error)
+        {
+            EXPECT_EQ (error.exitCode, usageErrorCode);
+            EXPECT_EQ (std::string (error.what()), std::string ("--change ") + seconds
+                                                       + ":pitch=5th: the time is at or past the end of the input, which lasts 0.5 s");
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "TestAudio.h"
 #include "ToolRunner.h"
 
+#include "engine/VoiceLatency.h"
 #include "engine/VoiceLengths.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,12 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "malformed MIDI file", { "--midi", "@garbage.wav", "@mono.wav", "@out.wav" }, 1, "not a standard MIDI file" },
         { "output is the MIDI file", { "--midi", "@keys.wav", "@mono.wav", "@./keys.wav" }, 2, "is the MIDI file" },
         { "MIDI option without file", { "@mono.wav", "@out.wav", "--midi" }, 2, "--midi needs a value" },
+        { "a change at the input's end", { "--change", "0.5:pitch=5th", "--plot", "@plot.png", "@mono.wav", "@out.wav" }, 2,
+          "--change 0.5:pitch=5th: the time is at or past the end of the input, which lasts 0.5 s" },
+        { "a change at no time", { "--change", "soon:pitch=5th", "@mono.wav", "@out.wav" }, 2, "--change soon:pitch=5th: the time 'soon'" },
+        { "a change of no setting", { "--change", "0.1:tempo=90", "@mono.wav", "@out.wav" }, 2, "no setting 'tempo'" },
+        { "a change to no choice", { "--change", "0.1:pitch=8th", "@mono.wav", "@out.wav" }, 2, "--change 0.1:pitch=8th: --pitch: no choice '8th'" },
+        { "a change without its value", { "--change", "0.1:pitch", "@mono.wav", "@out.wav" }, 2, "wants SECONDS:SETTING=VALUE" },
     };
     for (const auto& c : cases)
     {
@@ -306,7 +313,7 @@ TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
     EXPECT_EQ (help.exitCode, 0);
     for (const char* text : { "--blend", "--detune", "--pitch", "--key", "--transient-mode", "--mono-stereo",
                               "--detect-mode", "--function-mode", "--state", "--block-size", "--bits",
-                              "--same-length", "--quiet", "--list", "--align", "--plot", "(0.1 s, or the voice's delay",
+                              "--same-length", "--quiet", "--list", "--align", "--plot", "--change T:SETTING=VALUE", "(0.1 s, or the voice's delay",
                               "semitones (7, +7, -5; -12..+12)", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)" })
         EXPECT_NE (help.standardOutput.find (text), std::string::npos) << text;
 
@@ -363,6 +370,42 @@ TEST_F (RenderFixture, AlignedOutputIsInTimeWithTheInput)
     for (size_t k = 0; k < mono.frames(); ++k)
         mixed.channels[0][k] = (float) (0.5 * mono.channels[0][k] + 0.5 * wet.channels[0][k]);
     expectSameSamples (half, mixed, mono.frames(), 1e-6f);
+}
+
+// With --align the plug-in runs wet and the Blend and the dry routing are
+// the renderer's: a change of them takes effect where the plug-in's own
+// would, from the block holding its time, which the aligned output shows the
+// voice's delay early. Each case ends in the dry input itself; a change of
+// anything else leaves the Blend as asked.
+TEST_F (RenderFixture, AlignedMixFollowsChangesFromTheirBlock)
+{
+    constexpr size_t blockSize = 256;
+    const size_t from = (size_t) (0.3 * 44100.0) / blockSize * blockSize - (size_t) voiceLatency (44100.0);
+    struct Case
+    {
+        const char* input;
+        std::vector<std::string> options;
+        const char* change;
+    };
+    const Case cases[] = {
+        { "mono.wav", { "--blend", "1" }, "0.3:blend=0" },
+        { "mono.wav", { "--blend", "1" }, "0.3:state=0" },
+        { "stereo.wav", { "--blend", "0" }, "0.3:mono-stereo=Stereo" },
+        { "mono.wav", { "--blend", "0" }, "0.3:detune=0.5" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.change);
+        auto options = c.options;
+        options.insert (options.end(), { "--align", "--block-size", std::to_string (blockSize) });
+        const auto input = readOutput (folder.path (c.input));
+        auto expected = rendered (c.input, "without.wav", options);
+        for (size_t ch = 0; ch < input.channels.size(); ++ch)
+            std::copy (input.channels[ch].begin() + (long) from, input.channels[ch].end(), expected.channels[ch].begin() + (long) from);
+
+        options.insert (options.end(), { "--change", c.change });
+        expectSameSamples (rendered (c.input, "with.wav", options), expected, input.frames());
+    }
 }
 
 // JUCE's LV2 wrapper inside lilv and the renderer drive the same processor

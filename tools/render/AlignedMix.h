@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/PitchEngine.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <utility>
 #include <vector>
 
 // The mix --align makes: the voices run wet only, their output is moved
@@ -13,11 +16,24 @@
 class AlignedMix
 {
 public:
-    // `dryFromFirstChannel`: the plug-in's "Mono" gives channel 1's dry
-    // signal to both channels, and so does this mix.
-    AlignedMix (int channels, int delay, double blend, bool dryFromFirstChannel);
+    // The plug-in's own mix, taken over: "Blend", and whether "Mono" gives
+    // channel 1's dry signal to both channels.
+    struct Settings
+    {
+        double blend = 1.0;
+        bool dryFromFirstChannel = false;
+    };
+
+    AlignedMix (int channels, int delay, Settings settings);
 
     int delay() const { return delayFrames; }
+
+    // From processed frame `position` on, mixes by `settings`, as the
+    // plug-in's own mix follows a change made before the block starting there.
+    void change (juce::int64 position, Settings settings);
+
+    // The settings last given, whether or not they have come into effect.
+    Settings latest() const;
 
     // Call with each block's input before it is processed.
     void keepDry (const juce::AudioBuffer<float>& input);
@@ -28,9 +44,17 @@ public:
     int mixInto (juce::AudioBuffer<float>& wet, juce::int64 position);
 
 private:
+    void takeChangesUpTo (juce::int64 position);
+
     int delayFrames;
-    double blend;
-    bool dryFromFirstChannel;
+    Settings current;
+    std::vector<std::pair<juce::int64, Settings>> pending; // in order of position
     // Per channel: `delay` frames of the past, then the current block.
     std::vector<std::vector<float>> dry;
 };
+
+// Hands the plug-in's mix over to the aligned mix and leaves the plug-in
+// running wet. Its "Blend" is taken only where `blendSet` (at the start, or
+// when a change has just set it): otherwise the plug-in's is the wet 1 put
+// there before, and `current`'s stays.
+AlignedMix::Settings takePluginMix (PitchEngine& engine, AlignedMix::Settings current, bool blendSet);

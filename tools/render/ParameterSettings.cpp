@@ -1,13 +1,11 @@
 #include "ParameterSettings.h"
 
 #include "ChoiceMatching.h"
+#include "NumberText.h"
 #include "parameters/ParameterTable.h"
 #include "ToolError.h"
 
 #include <cctype>
-#include <cmath>
-#include <cstdlib>
-#include <sstream>
 
 std::string optionNameFor (const std::string& parameterName)
 {
@@ -44,23 +42,14 @@ std::vector<std::string> choiceTexts (const PluginParameter& parameter, const Ch
 
 namespace
 {
-std::string formatNumber (double value)
-{
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
 float continuousValue (const PluginParameter& parameter, const ParameterSetting& setting)
 {
     const double highest = parameter.minimum + parameter.range;
-    char* end = nullptr;
-    const double value = std::strtod (setting.value.c_str(), &end);
-    const bool number = ! setting.value.empty() && *end == '\0' && std::isfinite (value);
-    if (! number || value < parameter.minimum || value > highest)
-        throw usageError ("--" + setting.option + " wants a number from " + formatNumber (parameter.minimum)
-                          + " to " + formatNumber (highest) + ", not '" + setting.value + "'");
-    return (float) ((value - parameter.minimum) / parameter.range);
+    const auto value = finiteNumber (setting.value);
+    if (! value || *value < parameter.minimum || *value > highest)
+        throw usageError ("--" + setting.option + " wants a number from " + numberText (parameter.minimum)
+                          + " to " + numberText (highest) + ", not '" + setting.value + "'");
+    return (float) ((*value - parameter.minimum) / parameter.range);
 }
 
 float choiceValue (const ParameterSetting& setting)
@@ -73,8 +62,8 @@ float choiceValue (const ParameterSetting& setting)
 std::string describeRange (const PluginParameter& parameter, int index, const ChoiceLists& lists)
 {
     if (parameter.kind != ParameterKind::Choice)
-        return formatNumber (parameter.minimum) + " .. " + formatNumber (parameter.minimum + parameter.range)
-               + ", default " + formatNumber (parameter.plain.load());
+        return numberText (parameter.minimum) + " .. " + numberText (parameter.minimum + parameter.range)
+               + ", default " + numberText (parameter.plain.load());
 
     const auto texts = choiceTexts (parameter, lists);
     std::string result = "default \"" + texts[(size_t) parameter.choiceIndex.load()] + "\"; choices:";

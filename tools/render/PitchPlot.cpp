@@ -70,6 +70,39 @@ void drawTimeAxis (juce::Graphics& g, const PlotGeometry& geometry)
     }
 }
 
+void drawMarkLines (juce::Graphics& g, const PlotGeometry& geometry, const std::vector<PlotMark>& marks)
+{
+    g.setColour (changeMarkColour);
+    for (const auto& mark : marks)
+    {
+        const float x = geometry.xFor (mark.seconds);
+        g.drawLine (x, (float) PlotGeometry::top, x, (float) (PlotGeometry::height - PlotGeometry::bottom), 1.5f);
+    }
+}
+
+// Each label goes right of its line at the top of the notes, on a pale
+// ground so the traces do not hide it; one that would run into the next
+// mark or off the picture is left out rather than overlap.
+void drawMarkLabels (juce::Graphics& g, const PlotGeometry& geometry, const std::vector<PlotMark>& marks)
+{
+    const juce::Font font (typeface, 12.0f, juce::Font::plain);
+    g.setFont (font);
+    const float plotRight = (float) (PlotGeometry::width - PlotGeometry::right);
+    for (size_t i = 0; i < marks.size(); ++i)
+    {
+        const float left = geometry.xFor (marks[i].seconds) + 3.0f;
+        const float room = (i + 1 < marks.size() ? geometry.xFor (marks[i + 1].seconds) - 2.0f : plotRight) - left;
+        const float width = font.getStringWidthFloat (marks[i].label) + 4.0f;
+        if (width > room)
+            continue;
+        const juce::Rectangle<float> area (left, (float) PlotGeometry::top + 2.0f, width, 16.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.85f));
+        g.fillRect (area);
+        g.setColour (changeMarkColour);
+        g.drawText (marks[i].label, area, juce::Justification::centred);
+    }
+}
+
 void drawTrace (juce::Graphics& g, const std::vector<PitchReading>& readings, const PlotGeometry& geometry,
                 double PitchReading::*hz, juce::Colour colour)
 {
@@ -144,8 +177,10 @@ juce::Image drawPitchPlot (const std::vector<PitchReading>& readings, const Plot
     g.fillAll (juce::Colours::white);
     drawRows (g, geometry, description.keyTonic);
     drawTimeAxis (g, geometry);
+    drawMarkLines (g, geometry, description.marks);
     drawTrace (g, readings, geometry, &PitchReading::inputHz, inputTraceColour);
     drawTrace (g, readings, geometry, &PitchReading::outputHz, outputTraceColour);
+    drawMarkLabels (g, geometry, description.marks);
     drawTitle (g, description.title);
     return picture;
 }

@@ -32,15 +32,24 @@ struct PlotGeometry
 // range, so a stray octave error does not squash the picture.
 PlotGeometry plotGeometryFor (const std::vector<PitchReading>& readings, double seconds);
 
+// A setting changed during the render, drawn as a line across the notes.
+struct PlotMark
+{
+    double seconds = 0.0;
+    std::string label; // "pitch=5th", or "blend=0, key=G" for changes in one block
+};
+
 struct PlotDescription
 {
-    std::string title; // the settings, in one line
-    int keyTonic = 0; // pitch class of the key's major tonic, C = 0
+    std::string title; // the settings at the start, in one line
+    int keyTonic = 0; // pitch class of the key's major tonic at the start, C = 0
+    std::vector<PlotMark> marks; // in time order
 };
 
 // Trace colours, for the picture and for whoever checks it.
 inline const juce::Colour inputTraceColour { 0xff1f6fd0 };
 inline const juce::Colour outputTraceColour { 0xffe8590c };
+inline const juce::Colour changeMarkColour { 0xff7a3fb0 };
 
 juce::Image drawPitchPlot (const std::vector<PitchReading>& readings, const PlotGeometry& geometry, const PlotDescription& description);
 

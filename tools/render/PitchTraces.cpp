@@ -16,8 +16,8 @@ double rmsOf (const std::vector<double>& samples)
 }
 } // namespace
 
-PitchTraceRecorder::PitchTraceRecorder (double rate, const PitchEngine& pluginEngine, double pluginBlend)
-    : sampleRate (rate), plugin (pluginEngine), blend (pluginBlend), measurer (std::make_unique<PitchEngine>())
+PitchTraceRecorder::PitchTraceRecorder (double rate, const PitchEngine& pluginEngine)
+    : sampleRate (rate), plugin (pluginEngine), measurer (std::make_unique<PitchEngine>())
 {
     measurer->setup (sampleRate, nullptr, lists);
 }
@@ -29,6 +29,7 @@ void PitchTraceRecorder::keepInput (const float* samples, int frames)
 
 void PitchTraceRecorder::readBlock (const float* output, int frames)
 {
+    const double blend = plugin.parameters[BlendIndex]->plain.load();
     voice.resize ((size_t) frames);
     for (int k = 0; k < frames; ++k)
         voice[(size_t) k] = blend > 0.0 ? ((double) output[k] - (1.0 - blend) * input[(size_t) k]) / blend : (double) output[k];

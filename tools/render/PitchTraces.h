@@ -19,15 +19,15 @@ struct PitchReading
 class PitchTraceRecorder
 {
 public:
-    // `blend`: the share of the voice in what the plug-in puts out.
-    PitchTraceRecorder (double sampleRate, const PitchEngine& plugin, double blend);
+    PitchTraceRecorder (double sampleRate, const PitchEngine& plugin);
 
     // Channel 1 of the block about to be processed.
     void keepInput (const float* input, int frames);
 
-    // Channel 1 of the processed block. Where "Blend" mixed the dry input
-    // in, the voice's share is taken back out, so the measurement follows
-    // the shifted voice, not the mix.
+    // Channel 1 of the processed block. Where the plug-in's "Blend", as it
+    // stands for this block, mixed the dry input in, the voice's share is
+    // taken back out, so the measurement follows the shifted voice, not the
+    // mix.
     void readBlock (const float* output, int frames);
 
     const std::vector<PitchReading>& readings() const { return traces; }
@@ -35,7 +35,6 @@ public:
 private:
     double sampleRate;
     const PitchEngine& plugin;
-    double blend;
     std::unique_ptr<PitchEngine> measurer;
     ChoiceLists lists;
     std::vector<double> input, voice;

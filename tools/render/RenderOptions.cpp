@@ -1,5 +1,6 @@
 #include "RenderOptions.h"
 
+#include "SettingChanges.h"
 #include "ToolError.h"
 
 #include <algorithm>
@@ -76,10 +77,13 @@ bool applyFlag (RenderOptions& options, const std::string& name)
     return true;
 }
 
-bool applyValueOption (RenderOptions& options, const std::string& name, ArgumentReader& reader)
+bool applyValueOption (RenderOptions& options, const std::string& name, ArgumentReader& reader,
+                       const std::vector<std::string>& parameterOptions)
 {
     if (name == "state")
         options.state = reader.valueFor (name);
+    else if (name == "change")
+        options.changes.push_back (parseSettingChange (reader.valueFor (name), parameterOptions));
     else if (name == "midi")
         options.midiFile = reader.valueFor (name);
     else if (name == "plot")
@@ -145,7 +149,7 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments,
             reader.setInlineValue (argument.substr (equals + 1));
         if (reader.hasInlineValue() && applyFlag (options, name))
             throw usageError ("--" + name + " takes no value");
-        if (! applyFlag (options, name) && ! applyValueOption (options, name, reader)
+        if (! applyFlag (options, name) && ! applyValueOption (options, name, reader, parameterOptions)
             && ! applyParameterOption (options, name, reader, parameterOptions))
             throw usageError ("unknown option '--" + name + "' (try --help)");
     }
@@ -183,6 +187,12 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "  --state TEXT|FILE      a state (up to eight comma-separated values from 0 to 1, as\n"
            "                         the plug-in saves it), or a file holding one, applied first;\n"
            "                         the parameter options then change it\n"
+           "  --change T:SETTING=VALUE\n"
+           "                         from T seconds into the input on, SETTING (a parameter option\n"
+           "                         without its dashes, or state) takes VALUE, written as that\n"
+           "                         option takes it (--change 1.5:pitch=5th, --change 2:key=G);\n"
+           "                         the plug-in takes it before the block holding T, as from a\n"
+           "                         host. Repeatable; changes at one time apply in the order given\n"
            "\n"
            "Rendering:\n"
            "  --midi FILE.mid        play a standard MIDI file's channel events (all tracks\n"
@@ -197,9 +207,11 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         so the delayed voice ends whole\n"
            "  --align                an output in time with the input, for stems: the voices run\n"
            "                         wet, their constant delay is dropped from the start, and the\n"
-           "                         dry signal is mixed in at the Blend by the renderer\n"
+           "                         dry signal is mixed in at the Blend, and at each change of it,\n"
+           "                         by the renderer\n"
            "  --plot FILE.png        also draw the render: the input's detected pitch and the\n"
            "                         output's pitch over time on a note grid, the key's scale shaded\n"
+           "                         (the key at the start) and each change marked where it applied\n"
            "  --quiet                no progress bar (shown only when standard error is a terminal)\n"
            "  --list                 print every parameter with its range, default and choices\n"
            "  --help, -h             this text\n"

@@ -13,6 +13,18 @@ struct ParameterSetting
     std::string value;
 };
 
+// One --change as given, SECONDS:SETTING=VALUE: SETTING names a parameter
+// option or "state", and VALUE is read as that option reads it once the
+// plug-in exists.
+struct SettingChange
+{
+    std::string argument; // the whole text, for the messages that name it
+    double seconds = 0.0;
+    std::optional<int> parameter; // none: "state", a whole state
+    std::string setting;
+    std::string value;
+};
+
 struct RenderOptions
 {
     std::string input;
@@ -21,6 +33,7 @@ struct RenderOptions
     std::optional<std::string> midiFile;
     std::optional<std::string> plotFile;
     std::vector<ParameterSetting> settings;
+    std::vector<SettingChange> changes; // in command-line order
     int blockSize = 512;
     int bits = 0; // 0: the input's depth
     bool sameLength = false;

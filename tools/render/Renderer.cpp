@@ -19,6 +19,11 @@ void prepareLikeHost (juce::AudioProcessor& processor, int channels, double samp
     processor.prepareToPlay (sampleRate, blockSize);
 }
 
+void restoreStateLikeHost (juce::AudioProcessor& processor, const std::string& stateText)
+{
+    processor.setStateInformation (stateText.c_str(), (int) stateText.size() + 1);
+}
+
 namespace
 {
 // The frames of a block, read as long as the input has data; the rest of
@@ -95,6 +100,8 @@ juce::int64 render (juce::AudioProcessor& processor, const RenderJob& job)
     {
         juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), channels, frames);
         midiBlocks.collect (position, frames, midi);
+        if (job.changes != nullptr)
+            job.changes->applyBefore (position, frames, job.alignedMix);
         if (job.alignedMix != nullptr)
             job.alignedMix->keepDry (block);
         if (job.pitchTraces != nullptr)

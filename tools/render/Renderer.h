@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlignedMix.h"
+#include "ChangeSchedule.h"
 #include "OutputFile.h"
 #include "PitchTraces.h"
 #include "SoundFileInput.h"
@@ -8,10 +9,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <string>
 
 // Sets the bus layout matching the file's channels and prepares the
 // processor, as a host does before the first block.
 void prepareLikeHost (juce::AudioProcessor& processor, int channels, double sampleRate, int blockSize);
+
+// Restores a state text as a host restores the plug-in's saved state, which
+// ends in a NUL.
+void restoreStateLikeHost (juce::AudioProcessor& processor, const std::string& stateText);
 
 struct RenderJob
 {
@@ -23,6 +29,7 @@ struct RenderJob
     std::function<void (double)> onProgress;
     AlignedMix* alignedMix = nullptr; // with --align: mixes the dry signal and drops the voice's delay
     PitchTraceRecorder* pitchTraces = nullptr; // with --plot
+    ChangeSchedule* changes = nullptr; // with --change
 };
 
 // Feeds the input block by block until its data ends, then the tail; every

@@ -9,6 +9,7 @@
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
+#include "SettingChanges.h"
 #include "StateText.h"
 #include "ToolError.h"
 
@@ -34,8 +35,7 @@ void applyState (VizaViziAudioProcessor& processor, const std::optional<std::str
 {
     if (! state)
         return;
-    const std::string text = stateTextFor (*state, (int) processor.engine.parameters.size());
-    processor.setStateInformation (text.c_str(), (int) text.size() + 1);
+    restoreStateLikeHost (processor, stateTextFor (*state, (int) processor.engine.parameters.size()));
 }
 
 juce::File fileArgument (const std::string& path)
@@ -75,10 +75,7 @@ std::unique_ptr<AlignedMix> alignedMixFor (const RenderOptions& options, PitchEn
 {
     if (! options.align)
         return nullptr;
-    const double blend = engine.parameters[BlendIndex]->plain.load();
-    const bool mono = engine.parameters[MonoStereoIndex]->choiceIndex.load() == 0;
-    engine.setParameterValue (BlendIndex, 1.0f);
-    return std::make_unique<AlignedMix> (channels, voiceLatency (sampleRate), blend, mono);
+    return std::make_unique<AlignedMix> (channels, voiceLatency (sampleRate), takePluginMix (engine, {}, true));
 }
 
 // "phrase.wav: Pitch "3rd Harmony +3/+4", Key "C  / Am", Blend 0.50, ..."
@@ -99,11 +96,18 @@ std::string settingsTitle (const PitchEngine& engine, const std::string& input)
     return title;
 }
 
-void writePlot (const PitchTraceRecorder& traces, const std::string& title, double seconds, const juce::File& target,
-                const PitchEngine& engine)
+// The picture's title and scale show the settings the render starts with;
+// the changes are marked where they applied.
+PlotDescription plotDescriptionFor (const PitchEngine& engine, const std::string& input)
 {
+    return { settingsTitle (engine, input), keyTonic (engine.parameters[KeyIndex]->choiceIndex.load()), {} };
+}
+
+void writePlot (const PitchTraceRecorder& traces, PlotDescription description, double seconds, const juce::File& target,
+                const ChangeSchedule& changes)
+{
+    description.marks = changes.marks();
     const auto geometry = plotGeometryFor (traces.readings(), seconds);
-    const PlotDescription description { title, keyTonic (engine.parameters[KeyIndex]->choiceIndex.load()) };
     writePitchPlot (drawPitchPlot (traces.readings(), geometry, description), target);
 }
 
@@ -121,14 +125,17 @@ const OutputFormat& checkPaths (const RenderOptions& options)
     return format;
 }
 
-int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
+int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options, const std::vector<ResolvedChange>& changes)
 {
     const auto& format = checkPaths (options);
 
     // The input is opened and checked before the output exists, so a file
-    // that cannot be read leaves nothing behind.
+    // that cannot be read, or a change past its end, leaves nothing behind.
+    // The length is the one the file states, the only one known before the
+    // audio is read.
     SoundFileInput input (options.input);
     checkSampleRate (input.sampleRate());
+    ChangeSchedule schedule (processor, changes, input.sampleRate(), input.statedFrames());
     const auto midiEvents = options.midiFile ? loadMidiEvents (fileArgument (*options.midiFile), input.sampleRate())
                                              : juce::MidiMessageSequence();
     prepareLikeHost (processor, input.channels(), input.sampleRate(), options.blockSize);
@@ -136,21 +143,20 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options)
 
     OutputFile output (fileArgument (options.output), format, input.sampleRate(), input.channels(),
                        outputBitDepth (format, options.bits, input.bits()));
-    const std::string title = settingsTitle (processor.engine, options.input); // the Blend asked for, before --align takes it
+    const auto description = plotDescriptionFor (processor.engine, options.input); // the Blend asked for, before --align takes it
     const auto alignedMix = alignedMixFor (options, processor.engine, input.channels(), input.sampleRate());
-    const auto pitchTraces = options.plotFile ? std::make_unique<PitchTraceRecorder> (
-                                 input.sampleRate(), processor.engine, processor.engine.parameters[BlendIndex]->plain.load())
+    const auto pitchTraces = options.plotFile ? std::make_unique<PitchTraceRecorder> (input.sampleRate(), processor.engine)
                                               : nullptr;
     juce::int64 frames = 0;
     {
         ProgressBar bar (! options.quiet && standardErrorIsTerminal());
         frames = render (processor, { input, output, midiEvents, options.blockSize, tailFrames (options, input.sampleRate()),
-                                      [&bar] (double fraction) { bar.update (fraction); }, alignedMix.get(), pitchTraces.get() });
+                                      [&bar] (double fraction) { bar.update (fraction); }, alignedMix.get(), pitchTraces.get(),
+                                      &schedule });
     }
     output.commit();
     if (pitchTraces != nullptr)
-        writePlot (*pitchTraces, title, (double) frames / input.sampleRate(),
-                   fileArgument (*options.plotFile), processor.engine);
+        writePlot (*pitchTraces, description, (double) frames / input.sampleRate(), fileArgument (*options.plotFile), schedule);
     warnIfCutShort (input);
     return 0;
 }
@@ -172,9 +178,10 @@ int run (const std::vector<std::string>& arguments)
         return 0;
     }
 
+    const auto changes = resolveChanges (processor.engine, options.changes);
     applyState (processor, options.state);
     applySettings (processor.engine, options.settings);
-    return renderFile (processor, options);
+    return renderFile (processor, options, changes);
 }
 } // namespace
 
