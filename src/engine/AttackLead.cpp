@@ -1,5 +1,9 @@
 #include "AttackLead.h"
 
+#include "VoiceLatency.h"
+
+#include <algorithm>
+
 namespace
 {
 constexpr double leadWithFixSeconds = 0.017;
@@ -15,4 +19,9 @@ int attackLead (double sampleRate, bool transientFix, bool shiftsDown)
                            : shiftsDown   ? leadWithFixShiftingDownSeconds
                                           : leadWithFixSeconds;
     return static_cast<int> (sampleRate * seconds);
+}
+
+int stemDelay (double sampleRate, bool transientFix, bool shiftsDown)
+{
+    return std::max (0, voiceLatency (sampleRate) - attackLead (sampleRate, transientFix, shiftsDown));
 }

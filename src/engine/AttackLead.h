@@ -15,3 +15,7 @@
 // early; steady notes shifted up then land within a few milliseconds with
 // the fix on, steady notes shifted down about 13 ms late.
 int attackLead (double sampleRate, bool transientFix, bool shiftsDown);
+
+// The delay to drop from the voice's output so that its attacks line up with
+// the input's: the latency less the attack lead, never below 0.
+int stemDelay (double sampleRate, bool transientFix, bool shiftsDown);

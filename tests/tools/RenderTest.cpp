@@ -3,6 +3,7 @@
 #include "TestAudio.h"
 #include "ToolRunner.h"
 
+#include "engine/AttackLead.h"
 #include "engine/VoiceLatency.h"
 #include "engine/VoiceLengths.h"
 
@@ -325,10 +326,11 @@ TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
         EXPECT_NE (list.standardOutput.find (text), std::string::npos) << text;
 }
 
-// --align: the voice's delay is dropped from the start, so a click comes
-// out where it went in: to the sample at unison, and within the one segment
-// that the resampling stretches or squeezes it in when shifted. The transient
-// fix is off, since it moves splices onto onsets on purpose. The dry signal
+// --align: the voice's delay less its attack lead is dropped from the start,
+// so a click comes out the lead after it went in: to the sample at unison,
+// and within the one segment that the resampling stretches or squeezes it in
+// when shifted. The transient fix is off, since it moves splices onto onsets
+// on purpose. The dry signal
 // is mixed in at the Blend by the renderer and the length stays what it was.
 TEST_F (RenderFixture, AlignedOutputIsInTimeWithTheInput)
 {
@@ -349,7 +351,8 @@ TEST_F (RenderFixture, AlignedOutputIsInTimeWithTheInput)
         const auto wet = rendered ("click.wav", "wet.wav", { "--align", "--blend", "1", "--transient-mode", "Transient Fix Off", "--pitch", c.pitch });
         const auto& samples = wet.channels[0];
         const auto loudest = std::max_element (samples.begin(), samples.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
-        EXPECT_NEAR (loudest - samples.begin(), 22050, c.tolerance);
+        const bool down = c.pitch[0] == '-';
+        EXPECT_NEAR (loudest - samples.begin(), 22050 + attackLead (44100.0, false, down), c.tolerance);
         EXPECT_GT (std::abs (*loudest), 0.1f);
     }
 
@@ -380,7 +383,7 @@ TEST_F (RenderFixture, AlignedOutputIsInTimeWithTheInput)
 TEST_F (RenderFixture, AlignedMixFollowsChangesFromTheirBlock)
 {
     constexpr size_t blockSize = 256;
-    const size_t from = (size_t) (0.3 * 44100.0) / blockSize * blockSize - (size_t) voiceLatency (44100.0);
+    const size_t from = (size_t) (0.3 * 44100.0) / blockSize * blockSize - (size_t) stemDelay (44100.0, true, false);
     struct Case
     {
         const char* input;

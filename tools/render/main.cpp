@@ -13,6 +13,7 @@
 #include "StateText.h"
 #include "ToolError.h"
 
+#include "engine/AttackLead.h"
 #include "engine/VoiceLatency.h"
 #include "processor/VizaViziAudioProcessor.h"
 
@@ -70,12 +71,17 @@ juce::int64 tailFrames (const RenderOptions& options, double sampleRate)
 }
 
 // --align: the requested Blend moves into the renderer's own mix and the
-// voices run wet only.
+// voices run wet only. The delay dropped is the one that lines attacks up,
+// for the transient fix and the direction of the interval the render starts
+// with.
 std::unique_ptr<AlignedMix> alignedMixFor (const RenderOptions& options, PitchEngine& engine, int channels, double sampleRate)
 {
     if (! options.align)
         return nullptr;
-    return std::make_unique<AlignedMix> (channels, voiceLatency (sampleRate), takePluginMix (engine, {}, true));
+    const bool transientFix = engine.parameters[TransientModeIndex]->choiceIndex.load() != 0;
+    const bool shiftsDown = pitchchoice::semitonesFor (engine.parameters[PitchIndex]->choiceIndex.load()) < 0;
+    const int delay = stemDelay (sampleRate, transientFix, shiftsDown);
+    return std::make_unique<AlignedMix> (channels, delay, takePluginMix (engine, {}, true));
 }
 
 // "phrase.wav: Pitch "3rd Harmony +3/+4", Key "C  / Am", Blend 0.50, ..."
