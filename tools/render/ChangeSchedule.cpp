@@ -1,6 +1,6 @@
 #include "ChangeSchedule.h"
 
-#include "Renderer.h"
+#include "HostCalls.h"
 
 #include <algorithm>
 

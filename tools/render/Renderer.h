@@ -11,14 +11,6 @@
 #include <functional>
 #include <string>
 
-// Sets the bus layout matching the file's channels and prepares the
-// processor, as a host does before the first block.
-void prepareLikeHost (juce::AudioProcessor& processor, int channels, double sampleRate, int blockSize);
-
-// Restores a state text as a host restores the plug-in's saved state, which
-// ends in a NUL.
-void restoreStateLikeHost (juce::AudioProcessor& processor, const std::string& stateText);
-
 struct RenderJob
 {
     SoundFileInput& input;

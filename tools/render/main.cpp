@@ -1,6 +1,7 @@
 // quintaloom-render: runs an audio file through the harmoniser as a host
 // would, block by block, and writes the result.
 
+#include "HostCalls.h"
 #include "MidiFileEvents.h"
 #include "OutputPath.h"
 #include "PitchPlot.h"
