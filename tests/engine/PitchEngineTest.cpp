@@ -170,6 +170,28 @@ TEST_F (PitchEngineFixture, ChangesReachASoundingVoiceWithoutRestartingIt)
     }
 }
 
+// "Detect Mode" only switches the tuner: toggling it leaves the sound as it
+// would have been, to the bit.
+TEST_F (PitchEngineFixture, DetectModeTouchesNoAudio)
+{
+    std::vector<double> plain;
+    run (30, &plain);
+
+    ChoiceLists otherLists;
+    PitchEngine toggled;
+    toggled.setup (rate, nullptr, otherLists);
+    std::vector<double> o0 (block), o1 (block), toggledOutput;
+    for (int b = 0; b < 30; ++b)
+    {
+        toggled.setParameterValue (DetectModeIndex, (float) (b % 2));
+        const double* inputs[2] = { left.data() + b * block, right.data() + b * block };
+        double* outputs[2] = { o0.data(), o1.data() };
+        toggled.process (inputs, block, outputs);
+        toggledOutput.insert (toggledOutput.end(), o0.begin(), o0.end());
+    }
+    EXPECT_EQ (toggledOutput, plain);
+}
+
 TEST_F (PitchEngineFixture, TransientModeReachesAnIdleVoiceWhenStereoIsChosen)
 {
     engine.setParameterValue (TransientModeIndex, 0.0f);

@@ -30,15 +30,17 @@ TEST (ProcessorAllocation, NoneFromTheFirstBlockOn)
     fill (buffer, 0);
     int allocations = countingallocator::allocationsDuring ([&] { processor.processBlock (buffer, midi); });
 
-    // Each change lands at the start of a block: a retune, a full preparation,
-    // the switch to two voices, a state restore and keyboard events.
+    // Each change lands at the start of a block: new intervals, the switch
+    // to two voices and back and to two again (the second voice then takes
+    // over the first one's streams), a state restore and keyboard events.
     const std::pair<int, float> changes[] = {
         { PitchIndex, 13.0f },         { DetuneIndex, 0.8f },     { MonoStereoIndex, 1.0f },
         { FunctionModeIndex, 2.0f },   { TransientModeIndex, 0.0f }, { FullReinitId, 1.0f },
-        { KeyIndex, 5.0f },            { BlendIndex, 0.2f },
+        { MonoStereoIndex, 0.0f },     { KeyIndex, 5.0f },        { MonoStereoIndex, 1.0f },
+        { BlendIndex, 0.2f },
     };
 
-    for (int block = 1; block < 60; ++block)
+    for (int block = 1; block < 70; ++block)
     {
         fill (buffer, block * 512);
         midi.clear();
@@ -53,6 +55,9 @@ TEST (ProcessorAllocation, NoneFromTheFirstBlockOn)
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, size);
 
         allocations += countingallocator::allocationsDuring ([&] { processor.processBlock (view, midi); });
+        // A host may reset from its audio thread when processing stops.
+        if (block == 42)
+            allocations += countingallocator::allocationsDuring ([&] { processor.reset(); });
     }
     EXPECT_EQ (allocations, 0);
 }
