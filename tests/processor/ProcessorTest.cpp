@@ -324,7 +324,9 @@ TEST_F (ProcessorFixture, AnyAnnouncedRateReturnsAndStaysInBounds)
             {
                 ASSERT_TRUE (std::isfinite (buffer.getSample (0, k)));
                 if (! c.voicesRun)
+                {
                     ASSERT_EQ (buffer.getSample (0, k), input.getSample (0, k)) << k;
+                }
             }
         }
     }
