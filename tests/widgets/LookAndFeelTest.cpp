@@ -83,7 +83,9 @@ TEST (ViewLookAndFeel, ASourceBeyondTheStripLeavesItsLastColumnsUndrawn)
         const auto covered = coverageOf (image);
         EXPECT_EQ (covered.count, c.drawnColumns * 28) << c.sourceX;
         if (c.drawnColumns > 0)
+        {
             EXPECT_EQ (covered.box, juce::Rectangle<int> (0, 0, c.drawnColumns, 28)) << c.sourceX;
+        }
     }
 }
 
