@@ -20,7 +20,7 @@ packages=(
     juce-modules-source lv2-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth openbox x11-utils
-    lilv-utils liblilv-dev
+    lilv-utils liblilv-dev sordi
     sox aubio-tools
     locales
     libsndfile1-dev

@@ -68,10 +68,10 @@ target_link_libraries(Quintaloom
 
 include(${CMAKE_CURRENT_LIST_DIR}/Lv2ActivateResets.cmake)
 
-# Completes what JUCE writes into the LV2 bundle's description: the pitch
-# plug-in class, the maker's homepage.
+# Completes what JUCE writes into the LV2 bundle's description and mends what
+# fails validation against the LV2 schemas (cmake/Lv2Description.cmake).
 add_custom_command(TARGET Quintaloom_LV2 POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DBUNDLE=$<TARGET_FILE_DIR:Quintaloom_LV2>
+    COMMAND ${CMAKE_COMMAND} -DBUNDLE=$<TARGET_FILE_DIR:Quintaloom_LV2> -DPLUGIN_URI=${QUINTALOOM_LV2_URI}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/Lv2Description.cmake
     VERBATIM)
 
