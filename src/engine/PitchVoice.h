@@ -139,5 +139,6 @@ private:
     void readOutput (double* output, int chunk);
     void prepareStopped();
     void resetTransientDetector();
+    int detectInSilence();
     int publishPeriod (double period);
 };

@@ -3,6 +3,7 @@
 #include "MinimumInterpolation.h"
 #include "SquaredDifferences.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -28,6 +29,9 @@ int PitchVoice::detectPitch()
     const double* a = analysisBuffer.data();
     double* yin = yinBuffer.data();
     const auto lagCount = static_cast<uint64_t> (maxLag);
+    if (maxPeriod >= 2 && allZero (a, integrationLength + maxPeriod - 1))
+        return detectInSilence();
+
     double running = 0.0;
     double minimum = 1000000.0;
     int best = 0;
@@ -55,6 +59,17 @@ int PitchVoice::detectPitch()
 
     const int lag = accepted > 0 ? accepted : best;
     return publishPeriod (interpolateMinimum (yin, lagCount, static_cast<uint64_t> (lag)));
+}
+
+// Over a window of zeros every difference is 0, the running sum stays at
+// the zero guard and every normalised difference is 0: no lag passes the
+// neighbour test and the minimum stays at lag 1. The run's outcome is fixed,
+// so it is taken without the sums, to the bit.
+int PitchVoice::detectInSilence()
+{
+    double* yin = yinBuffer.data();
+    std::fill (yin + 1, yin + maxPeriod, 0.0);
+    return publishPeriod (interpolateMinimum (yin, static_cast<uint64_t> (maxLag), 1));
 }
 
 int PitchVoice::publishPeriod (double period)

@@ -45,6 +45,11 @@ int32_t PitchVoice::findSpliceOffset (int32_t previousOffset) const
     const double* continuation = in + previousOffset + leadLength;
     const double* candidates = in + outputHop - crossfadeLength;
 
+    // No sum is below 0 and ties keep the first candidate, so when the first
+    // one compares silence with silence it wins whatever the others hold.
+    if (maxLag > 1 && allZero (continuation, crossfadeLength) && allZero (candidates + 1, crossfadeLength))
+        return 1;
+
     visitSquaredDifferenceSums (differenceSums, continuation, candidates, crossfadeLength, 1, maxLag,
                                 [&] (int candidate, double sum) {
         if (sum < minimum)

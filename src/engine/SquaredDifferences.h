@@ -39,3 +39,13 @@ void visitSquaredDifferenceSums (SquaredDifferenceSums kernel, const double* ref
         }
     }
 }
+
+// Whether samples[0 .. count - 1] are all zero (either sign): then every
+// squared difference among them is 0 and a search over them has a fixed result.
+inline bool allZero (const double* samples, int count)
+{
+    for (int k = 0; k < count; ++k)
+        if (samples[k] != 0.0)
+            return false;
+    return true;
+}

@@ -77,6 +77,25 @@ TEST_P (SilenceDetection, ReadsAsOneAndAHalfSamples)
     EXPECT_EQ (note, c.note);
 }
 
+// Silence is recognised over exactly the window the detector reads: one
+// sample at its far end reaches the last lag's difference, one just past it
+// does not.
+TEST (SilenceDetection, CoversExactlyTheWindowRead)
+{
+    for (const bool inside : { true, false })
+    {
+        SCOPED_TRACE (inside ? "last sample read" : "first sample past the window");
+        PitchVoice voice;
+        prepareFixed (voice, 44100.0, 0, false);
+        const int lastRead = voice.integrationLength + voice.maxPeriod - 2;
+        voice.analysisBuffer[static_cast<size_t> (inside ? lastRead : lastRead + 1)] = 0.5;
+
+        voice.detectPitch();
+
+        EXPECT_EQ (voice.yinBuffer[static_cast<size_t> (voice.maxPeriod - 1)] > 0.0, inside);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Rates, SilenceDetection,
                           testing::Values (SilenceCase { 44100.0, 1 }, SilenceCase { 48000.0, 2 }));
 
