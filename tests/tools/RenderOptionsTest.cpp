@@ -70,6 +70,10 @@ TEST (ChoiceMatching, ChoicesAsPeopleSayThem)
         { PitchIndex, "-5", 23 }, { PitchIndex, "-12", 30 }, { PitchIndex, "+0", 6 },
         { PitchIndex, "3rd", 1 }, { PitchIndex, "3rd Harmony", 1 }, { PitchIndex, " 3RD   harmony ", 1 },
         { PitchIndex, "3rd Harmony +3/+4", 1 }, { PitchIndex, "2nd", 0 }, { PitchIndex, "7th harmony +10/+11", 5 },
+        { PitchIndex, "second", 0 }, { PitchIndex, "third", 1 }, { PitchIndex, "Fourth", 2 }, { PitchIndex, "fifth", 3 },
+        { PitchIndex, "sixth harmony", 4 }, { PitchIndex, "seventh", 5 }, { PitchIndex, "harmony 3rd", 1 },
+        { PitchIndex, "octave", 18 }, { PitchIndex, "Octave Up", 18 }, { PitchIndex, "+octave", 18 },
+        { PitchIndex, "octave down", 30 }, { PitchIndex, "-octave", 30 }, { PitchIndex, "unison", 6 },
         // "Key": note names, sharps and flats, majors and minors.
         { KeyIndex, "G", 7 }, { KeyIndex, "g", 7 }, { KeyIndex, "Em", 7 }, { KeyIndex, "F#", 6 }, { KeyIndex, "Gb", 6 },
         { KeyIndex, "F#m", 9 }, { KeyIndex, "Gbm", 9 }, { KeyIndex, "Bb", 10 }, { KeyIndex, "bbm", 1 },
@@ -79,7 +83,11 @@ TEST (ChoiceMatching, ChoicesAsPeopleSayThem)
         { MonoStereoIndex, "STEREO", 1 }, { MonoStereoIndex, "st", 1 }, { MonoStereoIndex, "1", 1 },
         { TransientModeIndex, "transient fix off", 0 }, { TransientModeIndex, "0", 0 },
         { FunctionModeIndex, "keyboard-f", 2 }, { FunctionModeIndex, "normal", 0 },
-        { DetectModeIndex, "no", 1 },
+        { DetectModeIndex, "no", 1 }, { DetectModeIndex, "tuner", 0 },
+        // ... or by words of the text that no other choice holds.
+        { TransientModeIndex, "off", 0 }, { TransientModeIndex, "ON", 1 }, { TransientModeIndex, "fix on", 1 },
+        { FunctionModeIndex, "force", 2 }, { FunctionModeIndex, "modu", 1 }, { FunctionModeIndex, "force mode", 2 },
+        { FunctionModeIndex, "keyboard force", 2 }, { MonoStereoIndex, "mono", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (matchChoice (c.parameter, c.given, "option"), c.expected) << '"' << c.given << '"';
@@ -96,10 +104,16 @@ TEST (ChoiceMatching, UnknownOrAmbiguousTextsSayWhy)
     const Case cases[] = {
         { PitchIndex, "13", "past the widest interval" }, { PitchIndex, "-13", "past the widest interval" },
         { PitchIndex, "3r", "semitones (7, +7, -5" }, { PitchIndex, "8th", "no choice '8th'" }, { PitchIndex, "", "no choice" },
+        { PitchIndex, "eighth", "no choice 'eighth'" }, { PitchIndex, "third fifth", "no choice" },
+        { PitchIndex, "harmony", "could mean \"2nd Harmony +2/+1\", \"3rd Harmony +3/+4\", \"4th Harmony +4/+5\", "
+                                 "\"5th Harmony +6/+7\", \"6th Harmony +8/+9\" or \"7th Harmony +10/+11\"" },
         { KeyIndex, "H", "key by name (G, Em" }, { KeyIndex, "Gx", "no choice" }, { KeyIndex, "12", "no choice" },
         { FunctionModeIndex, "keyboard", "could mean \"Keyboard-Modu Mode\" or \"Keyboard-Force Mode\"" },
         { TransientModeIndex, "transient fix o", "could mean \"Transient Fix Off\" or \"Transient Fix On\"" },
-        { TransientModeIndex, "on", "\"Transient Fix Off\" or \"Transient Fix On\", an unambiguous start" },
+        { TransientModeIndex, "fix", "could mean \"Transient Fix Off\" or \"Transient Fix On\"" },
+        { TransientModeIndex, "fix up", "\"Transient Fix Off\" or \"Transient Fix On\", words or a start that pick one" },
+        { FunctionModeIndex, "mode", "could mean \"Normal Mode\", \"Keyboard-Modu Mode\" or \"Keyboard-Force Mode\"" },
+        { DetectModeIndex, "display", "could mean \"Tuner Display\" or \"No Display\"" },
         { MonoStereoIndex, "2", "index 0..1" },
     };
     for (const auto& c : cases)

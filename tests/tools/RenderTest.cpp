@@ -256,6 +256,9 @@ TEST_F (RenderFixture, ChoicesAsPeopleSayThemRenderAsTheirLabels)
         { { "--pitch", "3rd", "--key", "Em" }, { "--pitch", "3rd Harmony +3/+4", "--key", "G  / Em" } },
         { { "--pitch=5th harmony", "--key=Gb" }, { "--pitch", "5th Harmony +6/+7", "--key", "F# / D#m" } },
         { { "--mono-stereo", "st", "--transient-mode", "0" }, { "--mono-stereo", "Stereo", "--transient-mode", "Transient Fix Off" } },
+        { { "--pitch", "third", "--key", "G", "--transient-mode", "off" },
+          { "--pitch", "3rd Harmony +3/+4", "--key", "G  / Em", "--transient-mode", "Transient Fix Off" } },
+        { { "--pitch", "octave down", "--function-mode", "force" }, { "--pitch", "-12", "--function-mode", "Keyboard-Force Mode" } },
         { { "--state", folder.path ("saved.state") }, { "--state", "0.250,0.500,0.033,0.000,1.000,1.000,0.000,0.000" } },
     };
     for (const auto& c : cases)
@@ -315,14 +318,14 @@ TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
     for (const char* text : { "--blend", "--detune", "--pitch", "--key", "--transient-mode", "--mono-stereo",
                               "--detect-mode", "--function-mode", "--state", "--block-size", "--bits",
                               "--same-length", "--quiet", "--list", "--align", "--plot", "--change T:SETTING=VALUE", "(0.1 s, or the voice's delay",
-                              "semitones (7, +7, -5; -12..+12)", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)" })
+                              "semitones (7, +7, -5; -12..+12; unison, octave", "(--transient-mode off", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)" })
         EXPECT_NE (help.standardOutput.find (text), std::string::npos) << text;
 
     const auto list = render ({ "--list" });
     EXPECT_EQ (list.exitCode, 0);
     for (const char* text : { "--detune  (\"Detune\")  -1 .. 1, default 0", "--key  (\"Key\")  default \"C  / Am\"",
                               "\n      \"-12\"\n", "2  \"Keyboard-Force Mode\"", "give semitones (7, +7, -5",
-                              "give a key by name (G, Em", "give \"Mono\" or \"Stereo\", an unambiguous start of one, or its index 0..1" })
+                              "give a key by name (G, Em", "give \"Mono\" or \"Stereo\", words or a start that pick one, or its index 0..1" })
         EXPECT_NE (list.standardOutput.find (text), std::string::npos) << text;
 }
 

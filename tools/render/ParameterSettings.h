@@ -2,7 +2,6 @@
 
 #include "RenderOptions.h"
 
-#include "parameters/ChoiceLists.h"
 #include "parameters/ParameterModel.h"
 
 #include <string>
@@ -11,8 +10,6 @@
 // "Transient Mode" -> "transient-mode", "MonoStereo" -> "mono-stereo".
 std::string optionNameFor (const std::string& parameterName);
 std::vector<std::string> parameterOptionNames (const ParameterModel& model);
-
-std::vector<std::string> choiceTexts (const PluginParameter& parameter, const ChoiceLists& lists);
 
 // The value the parameter setter takes for a setting: normalised for a
 // continuous parameter (given in its own units), the choice index for a
@@ -25,4 +22,4 @@ float setterValueFor (const PluginParameter& parameter, const ParameterSetting& 
 void applySettings (ParameterModel& model, const std::vector<ParameterSetting>& settings);
 
 // One line per parameter: option, range or choices, default.
-std::string describeParameters (const ParameterModel& model, const ChoiceLists& lists);
+std::string describeParameters (const ParameterModel& model);

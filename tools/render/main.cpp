@@ -181,7 +181,7 @@ int run (const std::vector<std::string>& arguments)
     }
     if (options.list)
     {
-        std::fputs (describeParameters (processor.engine, processor.controller.choiceLists).c_str(), stdout);
+        std::fputs (describeParameters (processor.engine).c_str(), stdout);
         return 0;
     }
 
