@@ -41,17 +41,20 @@ RenderOptions parse (const std::vector<std::string>& arguments)
     return parseRenderOptions (arguments, { "blend", "detune", "pitch", "key" });
 }
 
-int exitCodeOf (const std::vector<std::string>& arguments)
+// The call must fail with a usage error whose message holds `message`.
+template <typename Call>
+void expectUsageError (Call call, const std::string& message)
 {
     try
     {
-        parse (arguments);
+        call();
+        ADD_FAILURE() << "accepted; wanted " << message;
     }
     catch (const ToolError& error)
     {
-        return error.exitCode;
+        EXPECT_EQ (error.exitCode, usageErrorCode) << error.what();
+        EXPECT_NE (std::string (error.what()).find (message), std::string::npos) << error.what();
     }
-    return 0;
 }
 } // namespace
 
@@ -117,18 +120,7 @@ TEST (ChoiceMatching, UnknownOrAmbiguousTextsSayWhy)
         { MonoStereoIndex, "2", "index 0..1" },
     };
     for (const auto& c : cases)
-    {
-        try
-        {
-            matchChoice (c.parameter, c.given, "option");
-            ADD_FAILURE() << "accepted " << c.given;
-        }
-        catch (const ToolError& error)
-        {
-            EXPECT_EQ (error.exitCode, usageErrorCode);
-            EXPECT_NE (std::string (error.what()).find (c.message), std::string::npos) << error.what();
-        }
-    }
+        expectUsageError ([&c] { matchChoice (c.parameter, c.given, "option"); }, c.message);
 }
 
 TEST (ParameterOptionNames, FollowTheParameterNames)
@@ -218,6 +210,7 @@ TEST (RenderOptionsParsing, ValuesFlagsAndFiles)
     EXPECT_TRUE (parse ({ "--help" }).help);
     EXPECT_TRUE (parse ({ "-h" }).help);
     EXPECT_TRUE (parse ({ "--list" }).list);
+    EXPECT_TRUE (parse ({ "--version" }).version);
 }
 
 // --option=value works for every option; a value may then start with --.
@@ -251,32 +244,44 @@ TEST (StateText, TheTextOrAFileHoldingIt)
         { "0.5 ", "value 1 is '0.5 '" },
     };
     for (const auto& [text, message] : refused)
-    {
-        try
-        {
-            stateTextFor (text, 8);
-            ADD_FAILURE() << "accepted " << text;
-        }
-        catch (const ToolError& error)
-        {
-            EXPECT_EQ (error.exitCode, usageErrorCode);
-            EXPECT_NE (std::string (error.what()).find (message), std::string::npos) << error.what();
-        }
-    }
+        expectUsageError ([text = text] { stateTextFor (text, 8); }, message);
 }
 
-TEST (RenderOptionsParsing, UsageErrors)
+// Each mistake is a usage error that says what was wrong and, for a slip of
+// the fingers, what was meant.
+TEST (RenderOptionsParsing, UsageErrorsSayWhatWasMeant)
 {
-    const std::vector<std::vector<std::string>> cases = {
-        { "--bogus", "in.wav", "out.wav" }, { "-q", "in.wav", "out.wav" }, { "in.wav" },
-        { "in.wav", "out.wav", "extra.wav" }, { "in.wav", "out.wav", "--key" }, { "--block-size", "0", "in.wav", "out.wav" },
-        { "--block-size", "65537", "in.wav", "out.wav" }, { "--block-size", "12x", "in.wav", "out.wav" },
-        { "--bits", "8", "in.wav", "out.wav" }, { "--midi", "--quiet", "in.wav", "out.wav" },
-        { "--key", "--blend", "0", "in.wav", "out.wav" }, { "--quiet=yes", "in.wav", "out.wav" },
-        { "--bogus=1", "in.wav", "out.wav" },
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        const char* message;
     };
-    for (const auto& arguments : cases)
-        EXPECT_EQ (exitCodeOf (arguments), usageErrorCode) << arguments[0];
+    const Case cases[] = {
+        { { "--bogus", "in.wav", "out.wav" }, "unknown option '--bogus' (try --help)" },
+        { { "-q", "in.wav", "out.wav" }, "unknown option '-q' (try --help)" },
+        { { "--pich", "3", "in.wav", "out.wav" }, "unknown option '--pich'; did you mean --pitch?" },
+        { { "--blnd=1", "in.wav", "out.wav" }, "unknown option '--blnd'; did you mean --blend?" },
+        { { "--quite", "in.wav", "out.wav" }, "did you mean --quiet?" },
+        { { "--blocksize", "64", "in.wav", "out.wav" }, "did you mean --block-size?" },
+        { { "--kee", "G", "in.wav", "out.wav" }, "did you mean --key?" },
+        { { "--bogus=1", "in.wav", "out.wav" }, "unknown option '--bogus' (try --help)" },
+        { { "in.wav" }, "expected an INPUT and an OUTPUT" },
+        { { "in.wav", "out.wav", "extra.wav" }, "expected an INPUT and an OUTPUT" },
+        { { "in.wav", "out.wav", "--key" }, "--key needs a value" },
+        { { "--blend", "in.wav", "out.wav" }, "--blend needs a value; in.wav is a file name" },
+        { { "--pitch", "take 2.flac", "in.wav", "out.wav" }, "--pitch needs a value; take 2.flac is a file name" },
+        { { "--block-size", "0", "in.wav", "out.wav" }, "--block-size wants a whole number from 1 to 65536, not '0'" },
+        { { "--block-size", "65537", "in.wav", "out.wav" }, "not '65537'" },
+        { { "--block-size", "12x", "in.wav", "out.wav" }, "not '12x'" },
+        { { "--bits", "8", "in.wav", "out.wav" }, "--bits wants 16, 24 or 32" },
+        { { "--midi", "--quiet", "in.wav", "out.wav" }, "--midi needs a value, not the option --quiet" },
+        { { "--key", "--blend", "0", "in.wav", "out.wav" }, "--key needs a value, not the option --blend" },
+        { { "--quiet=yes", "in.wav", "out.wav" }, "--quiet takes no value" },
+    };
+    for (const auto& c : cases)
+        expectUsageError ([&c] { parse (c.arguments); }, c.message);
+    // Settings that merely hold a dot are no file names.
+    EXPECT_EQ (parse ({ "--blend", "0.5", "--pitch", "3rd Harmony +3/+4", "in.wav", "out.wav" }).settings.size(), 2u);
 }
 
 // --change SECONDS:SETTING=VALUE: any setting option's name or "state", the
@@ -340,18 +345,7 @@ TEST_F (EngineFixture, BadChangesAreUsageErrorsNamingThem)
         { "2=pitch:5th", "wants SECONDS:SETTING=VALUE" },
     };
     for (const auto& [argument, message] : cases)
-    {
-        try
-        {
-            changesFrom ({ "--change", argument });
-            ADD_FAILURE() << "accepted " << argument;
-        }
-        catch (const ToolError& error)
-        {
-            EXPECT_EQ (error.exitCode, usageErrorCode) << argument;
-            EXPECT_NE (std::string (error.what()).find (message), std::string::npos) << error.what();
-        }
-    }
+        expectUsageError ([this, argument = argument] { changesFrom ({ "--change", argument }); }, message);
 }
 
 // A change falls on the frame that holds its time; one at or past the

@@ -80,6 +80,8 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
 
     const ErrorCase cases[] = {
         { "unknown option", { "--bogus", "@mono.wav", "@out.wav" }, 2, "unknown option '--bogus'" },
+        { "mistyped option", { "--pich", "3", "@mono.wav", "@out.wav" }, 2, "unknown option '--pich'; did you mean --pitch?" },
+        { "a value left out before the files", { "--blend", "@mono.wav", "@out.wav" }, 2, "--blend needs a value" },
         { "single-dash option", { "-x", "@mono.wav", "@out.wav" }, 2, "unknown option '-x'" },
         { "unknown choice lists the valid ones", { "--key", "H major", "@mono.wav", "@out.wav" }, 2, "\"C  / Am\", \"C# / A#m\"" },
         { "semitones past the widest interval", { "--pitch", "31", "@mono.wav", "@out.wav" }, 2, "past the widest interval" },
@@ -317,9 +319,13 @@ TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
     EXPECT_EQ (help.exitCode, 0);
     for (const char* text : { "--blend", "--detune", "--pitch", "--key", "--transient-mode", "--mono-stereo",
                               "--detect-mode", "--function-mode", "--state", "--block-size", "--bits",
-                              "--same-length", "--quiet", "--list", "--align", "--plot", "--change T:SETTING=VALUE", "(0.1 s, or the voice's delay",
+                              "--same-length", "--quiet", "--list", "--version", "--align", "--plot", "--change T:SETTING=VALUE", "(0.1 s, or the voice's delay",
                               "semitones (7, +7, -5; -12..+12; unison, octave", "(--transient-mode off", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)" })
         EXPECT_NE (help.standardOutput.find (text), std::string::npos) << text;
+
+    const auto version = render ({ "--version" });
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_EQ (version.standardOutput, "quintaloom-render " QUINTALOOM_VERSION "\n");
 
     const auto list = render ({ "--list" });
     EXPECT_EQ (list.exitCode, 0);

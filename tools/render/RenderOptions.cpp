@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "ClosestName.h"
+#include "FileNameText.h"
 #include "SettingChanges.h"
 #include "ToolError.h"
 
@@ -60,41 +62,50 @@ private:
     std::optional<std::string> inlineValue;
 };
 
+struct Flag
+{
+    const char* name;
+    bool RenderOptions::*member;
+};
+constexpr Flag flags[] = {
+    { "same-length", &RenderOptions::sameLength }, { "quiet", &RenderOptions::quiet }, { "list", &RenderOptions::list },
+    { "help", &RenderOptions::help },              { "version", &RenderOptions::version }, { "align", &RenderOptions::align },
+};
+
+struct ValueOption
+{
+    const char* name;
+    void (*apply) (RenderOptions&, const std::string& value, const std::vector<std::string>& parameterOptions);
+};
+const ValueOption valueOptions[] = {
+    { "state", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.state = value; } },
+    { "change", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>& parameterOptions)
+      { options.changes.push_back (parseSettingChange (value, parameterOptions)); } },
+    { "midi", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.midiFile = value; } },
+    { "plot", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.plotFile = value; } },
+    { "block-size", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&)
+      { options.blockSize = parseInteger ("block-size", value, 1, maximumBlockSize); } },
+    { "bits", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.bits = parseBits (value); } },
+};
+
 bool applyFlag (RenderOptions& options, const std::string& name)
 {
-    if (name == "same-length")
-        options.sameLength = true;
-    else if (name == "quiet")
-        options.quiet = true;
-    else if (name == "list")
-        options.list = true;
-    else if (name == "help")
-        options.help = true;
-    else if (name == "align")
-        options.align = true;
-    else
-        return false;
-    return true;
+    for (const auto& flag : flags)
+        if (name == flag.name)
+            return options.*flag.member = true;
+    return false;
 }
 
 bool applyValueOption (RenderOptions& options, const std::string& name, ArgumentReader& reader,
                        const std::vector<std::string>& parameterOptions)
 {
-    if (name == "state")
-        options.state = reader.valueFor (name);
-    else if (name == "change")
-        options.changes.push_back (parseSettingChange (reader.valueFor (name), parameterOptions));
-    else if (name == "midi")
-        options.midiFile = reader.valueFor (name);
-    else if (name == "plot")
-        options.plotFile = reader.valueFor (name);
-    else if (name == "block-size")
-        options.blockSize = parseInteger (name, reader.valueFor (name), 1, maximumBlockSize);
-    else if (name == "bits")
-        options.bits = parseBits (reader.valueFor (name));
-    else
-        return false;
-    return true;
+    for (const auto& option : valueOptions)
+        if (name == option.name)
+        {
+            option.apply (options, reader.valueFor (name), parameterOptions);
+            return true;
+        }
+    return false;
 }
 
 bool applyParameterOption (RenderOptions& options, const std::string& name, ArgumentReader& reader,
@@ -104,13 +115,27 @@ bool applyParameterOption (RenderOptions& options, const std::string& name, Argu
     if (found == parameterOptions.end())
         return false;
     const int index = (int) (found - parameterOptions.begin());
-    options.settings.push_back ({ index, name, reader.valueFor (name) });
+    const std::string value = reader.valueFor (name);
+    if (looksLikeFileName (value))
+        throw usageError ("--" + name + " needs a value; " + value + " is a file name");
+    options.settings.push_back ({ index, name, value });
     return true;
+}
+
+ToolError unknownOption (const std::string& name, const std::vector<std::string>& parameterOptions)
+{
+    std::vector<std::string> known = parameterOptions;
+    for (const auto& flag : flags)
+        known.push_back (flag.name);
+    for (const auto& option : valueOptions)
+        known.push_back (option.name);
+    const auto meant = closestName (name, known);
+    return usageError ("unknown option '--" + name + "'" + (meant ? "; did you mean --" + *meant + "?" : std::string (" (try --help)")));
 }
 
 void takePositionals (RenderOptions& options, const std::vector<std::string>& positionals)
 {
-    if (options.help || options.list)
+    if (options.help || options.list || options.version)
         return;
     if (positionals.size() != 2)
         throw usageError ("expected an INPUT and an OUTPUT file (try --help)");
@@ -151,7 +176,7 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments,
             throw usageError ("--" + name + " takes no value");
         if (! applyFlag (options, name) && ! applyValueOption (options, name, reader, parameterOptions)
             && ! applyParameterOption (options, name, reader, parameterOptions))
-            throw usageError ("unknown option '--" + name + "' (try --help)");
+            throw unknownOption (name, parameterOptions);
     }
 
     takePositionals (options, positionals);
@@ -217,6 +242,7 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "  --quiet                no progress bar (shown only when standard error is a terminal)\n"
            "  --list                 print every parameter with its range, default and choices\n"
            "  --help, -h             this text\n"
+           "  --version              the program's version\n"
            "  Every option takes its value as the next argument or after '=' (--pitch=+7).\n"
            "\n"
            "Exit status: 0 done; 2 wrong command line; 1 a file could not be read or written.\n"

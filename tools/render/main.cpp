@@ -179,6 +179,11 @@ int run (const std::vector<std::string>& arguments)
         std::fputs (usageText (optionNames).c_str(), stdout);
         return 0;
     }
+    if (options.version)
+    {
+        std::puts ("quintaloom-render " JucePlugin_VersionString);
+        return 0;
+    }
     if (options.list)
     {
         std::fputs (describeParameters (processor.engine).c_str(), stdout);
