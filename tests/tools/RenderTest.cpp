@@ -273,7 +273,8 @@ TEST_F (RenderFixture, ChoicesAsPeopleSayThemRenderAsTheirLabels)
 }
 
 // One line tells whoever renders a stereo file in "Mono" that channel 2 is
-// not heard, and how to keep it; nothing is said where nothing is lost.
+// not heard, and how to keep it, even with --quiet; nothing is said where
+// nothing is lost.
 TEST_F (RenderFixture, StereoInMonoSaysChannelTwoIsDropped)
 {
     struct Case
@@ -291,6 +292,7 @@ TEST_F (RenderFixture, StereoInMonoSaysChannelTwoIsDropped)
     {
         SCOPED_TRACE (c.input);
         auto arguments = c.options;
+        arguments.push_back ("--quiet");
         arguments.push_back (folder.path (c.input));
         arguments.push_back (folder.path ("out.wav"));
         const auto result = render (arguments);
@@ -300,6 +302,37 @@ TEST_F (RenderFixture, StereoInMonoSaysChannelTwoIsDropped)
                                                 "dropped; --mono-stereo Stereo keeps both\n"
                                               : "";
         EXPECT_EQ (result.standardError, expected);
+    }
+}
+
+// Standard error holds the program's own lines only: the settings as it
+// understood them, unless --quiet, and the warnings.
+TEST_F (RenderFixture, SaysTheSettingsItRendersWith)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        const char* standardError;
+    };
+    const Case cases[] = {
+        { {}, "quintaloom-render: Blend 0.50, Detune 0.00, Pitch \"3rd Harmony +3/+4\", Key \"C  / Am\", Transient Mode "
+              "\"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\"\n" },
+        { { "--pitch", "octave down", "--key", "Em", "--blend", "1", "--detune=-0.25", "--transient-mode", "off",
+            "--mono-stereo", "st", "--function-mode", "force" },
+          "quintaloom-render: Blend 1.00, Detune -0.25, Pitch \"-12\", Key \"G  / Em\", Transient Mode \"Transient Fix Off\", "
+          "MonoStereo \"Stereo\", Function Mode \"Keyboard-Force Mode\"\n" },
+        { { "--state", "0.25,0.5,0.2", "--key", "D" }, "quintaloom-render: Blend 0.25, Detune 0.00, Pitch \"0\", Key \"D  / Bm\", "
+                                                      "Transient Mode \"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\"\n" },
+        { { "--quiet", "--pitch", "5th" }, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.standardError);
+        auto arguments = c.options;
+        arguments.insert (arguments.end(), { folder.path ("mono.wav"), folder.path ("out.wav") });
+        const auto result = render (arguments);
+        EXPECT_EQ (result.exitCode, 0);
+        EXPECT_EQ (result.standardError, c.standardError);
     }
 }
 

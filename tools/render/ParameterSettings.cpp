@@ -7,6 +7,7 @@
 #include "ToolError.h"
 
 #include <cctype>
+#include <charconv>
 
 std::string optionNameFor (const std::string& parameterName)
 {
@@ -77,6 +78,39 @@ void applySettings (ParameterModel& model, const std::vector<ParameterSetting>& 
         values.push_back (setterValueFor (*model.parameters[(size_t) setting.index], setting));
     for (size_t i = 0; i < settings.size(); ++i)
         model.setParameterValue (settings[i].index, values[i]);
+}
+
+namespace
+{
+std::string twoDecimals (double value)
+{
+    char digits[64];
+    const auto result = std::to_chars (digits, digits + sizeof (digits), value, std::chars_format::fixed, 2);
+    return std::string (digits, result.ptr);
+}
+} // namespace
+
+std::vector<SettingValue> settingValues (const ParameterModel& model)
+{
+    std::vector<SettingValue> values;
+    for (int i = 0; i < (int) model.parameters.size(); ++i)
+    {
+        const auto& parameter = *model.parameters[(size_t) i];
+        const bool choice = parameter.kind == ParameterKind::Choice;
+        if (i != DetectModeIndex)
+            values.push_back ({ i, parameter.name,
+                                choice ? choiceTextsOf (i)[(size_t) parameter.choiceIndex.load()] : twoDecimals (parameter.plain.load()),
+                                choice });
+    }
+    return values;
+}
+
+std::string settingsLine (const ParameterModel& model)
+{
+    std::string line;
+    for (const auto& value : settingValues (model))
+        line += (line.empty() ? "" : ", ") + value.name + " " + (value.choice ? quotedChoice (value.text) : value.text);
+    return line;
 }
 
 std::string describeParameters (const ParameterModel& model)

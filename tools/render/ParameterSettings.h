@@ -21,5 +21,23 @@ float setterValueFor (const PluginParameter& parameter, const ParameterSetting& 
 // model as it was.
 void applySettings (ParameterModel& model, const std::vector<ParameterSetting>& settings);
 
+// A parameter's value as the render takes it: its choice's text, or the
+// number in the parameter's units to two decimals.
+struct SettingValue
+{
+    int index = 0;
+    std::string name;
+    std::string text;
+    bool choice = false;
+};
+
+// The parameters that shape the sound, in index order: "Detect Mode" only
+// changes what the editor displays.
+std::vector<SettingValue> settingValues (const ParameterModel& model);
+
+// The settings as the renderer understood them, in one line: Blend 0.50,
+// Detune 0.00, Pitch "3rd Harmony +3/+4", Key "C  / Am", ...
+std::string settingsLine (const ParameterModel& model);
+
 // One line per parameter: option, range or choices, default.
 std::string describeParameters (const ParameterModel& model);

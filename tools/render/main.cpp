@@ -85,20 +85,17 @@ std::unique_ptr<AlignedMix> alignedMixFor (const RenderOptions& options, PitchEn
     return std::make_unique<AlignedMix> (channels, delay, takePluginMix (engine, {}, true));
 }
 
-// "phrase.wav: Pitch "3rd Harmony +3/+4", Key "C  / Am", Blend 0.50, ..."
-// Choices that name themselves stand alone.
+// "phrase.wav: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key C / Am,
+// ...": choices that name themselves stand alone, and runs of blanks, which
+// line the key labels up in the editor's menu, shrink to one.
 std::string settingsTitle (const PitchEngine& engine, const std::string& input)
 {
     std::string title = juce::File (input).getFileName().toStdString() + ":";
-    for (int i = 0; i < (int) engine.parameters.size(); ++i)
+    for (const auto& value : settingValues (engine))
     {
-        const auto& parameter = *engine.parameters[(size_t) i];
-        const bool named = i == PitchIndex || i == KeyIndex || parameter.kind != ParameterKind::Choice;
-        const std::string value = parameter.kind == ParameterKind::Choice
-                                      ? parameterTable[(size_t) i].choices.texts[parameter.choiceIndex.load()]
-                                      : juce::String (parameter.plain.load(), 2).toStdString();
-        if (i != DetectModeIndex)
-            title += std::string (i == 0 ? " " : ", ") + (named ? parameter.name + " " : "") + value;
+        const bool named = value.index == PitchIndex || value.index == KeyIndex || ! value.choice;
+        title += std::string (title.back() == ':' ? " " : ", ") + (named ? value.name + " " : "")
+                 + juce::String (value.text).replace ("  ", " ").toStdString();
     }
     return title;
 }
@@ -151,6 +148,8 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options,
     OutputFile output (fileArgument (options.output), format, input.sampleRate(), input.channels(),
                        outputBitDepth (format, options.bits, input.bits()));
     const auto description = plotDescriptionFor (processor.engine, options.input); // the Blend asked for, before --align takes it
+    if (! options.quiet)
+        std::fprintf (stderr, "quintaloom-render: %s\n", settingsLine (processor.engine).c_str());
     const auto alignedMix = alignedMixFor (options, processor.engine, input.channels(), input.sampleRate());
     const auto pitchTraces = options.plotFile ? std::make_unique<PitchTraceRecorder> (input.sampleRate(), processor.engine)
                                               : nullptr;
