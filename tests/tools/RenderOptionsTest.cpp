@@ -242,6 +242,7 @@ TEST (StateText, TheTextOrAFileHoldingIt)
         { "garbage", "value 1 is 'garbage'" }, { "0.5,,0.5", "value 2 is ''" }, { "0.5,2", "value 2 is '2'" },
         { "0.5,nan", "value 2 is 'nan'" }, { "", "value 1 is ''" }, { "0,0,0,0,0,0,0,0,0", "9 values" },
         { "0.5 ", "value 1 is '0.5 '" },
+        { "nosuch.txt", "--state: no such file: nosuch.txt" }, { "0.5e1", "value 1 is '0.5e1'" },
     };
     for (const auto& [text, message] : refused)
         expectUsageError ([text = text] { stateTextFor (text, 8); }, message);

@@ -1,17 +1,21 @@
 #include "OutputFormats.h"
 
+#include "ListText.h"
 #include "ToolError.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace
 {
-const OutputFormat wav { "WAV", SF_FORMAT_WAV, { 16, 24, 32 } };
-const OutputFormat aiff { "AIFF", SF_FORMAT_AIFF, { 16, 24 } };
-const OutputFormat flac { "FLAC", SF_FORMAT_FLAC, { 16, 24 } };
+const OutputFormat formats[] = {
+    { "WAV", SF_FORMAT_WAV, { ".wav" }, { 16, 24, 32 } },
+    { "AIFF", SF_FORMAT_AIFF, { ".aiff", ".aif" }, { 16, 24 } },
+    { "FLAC", SF_FORMAT_FLAC, { ".flac" }, { 16, 24 } },
+};
 
 std::string lowerCase (std::string text)
 {
@@ -27,23 +31,32 @@ bool holds (const OutputFormat& format, int bits)
 
 std::string depthList (const OutputFormat& format)
 {
-    std::string list;
+    std::vector<std::string> depths;
     for (const int depth : format.depths)
-        list += (list.empty() ? "" : ", ") + std::to_string (depth);
-    return list;
+        depths.push_back (std::to_string (depth));
+    return listText (depths);
 }
 } // namespace
 
-const OutputFormat& outputFormatFor (const std::string& extension)
+std::string outputExtensionList()
 {
-    const std::string wanted = lowerCase (extension);
-    if (wanted == ".wav")
-        return wav;
-    if (wanted == ".aif" || wanted == ".aiff")
-        return aiff;
-    if (wanted == ".flac")
-        return flac;
-    throw usageError ("cannot write '" + extension + "' files; the output must end in .wav, .aif, .aiff or .flac");
+    std::vector<std::string> extensions;
+    for (const auto& format : formats)
+        extensions.push_back (format.extensions[0]);
+    return listText (extensions);
+}
+
+const OutputFormat& outputFormatFor (const std::string& output)
+{
+    const std::string extension = std::filesystem::path (output).extension().string();
+    if (extension.empty())
+        throw usageError ("the output " + output + " has no extension to choose its format by; end its name in "
+                          + outputExtensionList());
+    for (const auto& format : formats)
+        for (const auto& known : format.extensions)
+            if (lowerCase (extension) == known)
+                return format;
+    throw usageError ("cannot write '" + extension + "' files; the output must end in " + outputExtensionList());
 }
 
 void checkBitDepth (const OutputFormat& format, int requestedBits)

@@ -8,11 +8,16 @@ struct OutputFormat
 {
     const char* name;
     int libsndfileFormat; // major format, SF_FORMAT_*
+    std::vector<std::string> extensions; // lower case, the usual one first
     std::vector<int> depths; // 32 is floating point
 };
 
-// Throws a usage error for an extension the renderer cannot write.
-const OutputFormat& outputFormatFor (const std::string& extension);
+// ".wav, .aiff or .flac": the usual extension of each format, for messages.
+std::string outputExtensionList();
+
+// The format the output's extension names, in any case. Throws a usage error
+// for a name without an extension or one the renderer cannot write.
+const OutputFormat& outputFormatFor (const std::string& output);
 
 void checkBitDepth (const OutputFormat& format, int requestedBits);
 

@@ -1,5 +1,6 @@
 #include "StateText.h"
 
+#include "FileNameText.h"
 #include "ToolError.h"
 
 #include <clocale>
@@ -55,6 +56,8 @@ std::string stateTextFor (const std::string& value, int parameterCount)
 {
     std::error_code error;
     const bool isFile = std::filesystem::is_regular_file (value, error);
+    if (! isFile && looksLikeFileName (value) && ! std::filesystem::exists (value, error))
+        throw usageError ("--state: no such file: " + value);
     const std::string text = isFile ? fileContents (value) : value;
     checkStateText (text, isFile ? "file " + value : "'" + value + "'", parameterCount);
     return text;

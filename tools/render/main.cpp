@@ -119,7 +119,7 @@ void writePlot (const PitchTraceRecorder& traces, PlotDescription description, d
 const OutputFormat& checkPaths (const RenderOptions& options)
 {
     checkOutputPath (options.output);
-    const auto& format = outputFormatFor (fileArgument (options.output).getFileExtension().toStdString());
+    const auto& format = outputFormatFor (options.output);
     checkBitDepth (format, options.bits);
     checkNotSameFile (options.input, options.output, "the input");
     if (options.midiFile)
