@@ -191,11 +191,19 @@ TEST_F (RenderFixture, OutputKeepsRateAndChannelsWithTheLengthAsked)
     }
 }
 
+// The input's depth and encoding carry over unless --bits says otherwise.
 TEST_F (RenderFixture, BitDepthFollowsTheOptionOrTheInput)
 {
     EXPECT_EQ (rendered ("mono.wav", "out16.wav", { "--bits", "16" }).bits, 16);
     EXPECT_EQ (rendered ("out16.wav", "again.wav", {}).bits, 16);
     EXPECT_EQ (rendered ("mono.wav", "out24.wav", { "--bits", "24" }).bits, 24);
+    // A 32-bit integer input stays 32-bit integer where the format holds it.
+    const auto sox = runProgram ("sox", { folder.path ("mono.wav"), "-b", "32", "-e", "signed-integer", folder.path ("int32.wav") });
+    ASSERT_EQ (sox.exitCode, 0) << sox.standardError;
+    const auto int32 = rendered ("int32.wav", "out32.wav", {});
+    EXPECT_EQ (int32.bits, 32);
+    EXPECT_FALSE (int32.floatingPoint);
+    EXPECT_TRUE (rendered ("mono.wav", "float.wav", {}).floatingPoint);
     for (const auto& other : { "out.flac", "out.aiff" })
     {
         SCOPED_TRACE (other);

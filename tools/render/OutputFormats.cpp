@@ -12,9 +12,9 @@
 namespace
 {
 const OutputFormat formats[] = {
-    { "WAV", SF_FORMAT_WAV, { ".wav" }, { 16, 24, 32 } },
-    { "AIFF", SF_FORMAT_AIFF, { ".aiff", ".aif" }, { 16, 24 } },
-    { "FLAC", SF_FORMAT_FLAC, { ".flac" }, { 16, 24 } },
+    { "WAV", SF_FORMAT_WAV, { ".wav" }, { 16, 24, 32 }, true },
+    { "AIFF", SF_FORMAT_AIFF, { ".aiff", ".aif" }, { 16, 24, 32 }, false },
+    { "FLAC", SF_FORMAT_FLAC, { ".flac" }, { 16, 24 }, false },
 };
 
 std::string lowerCase (std::string text)
@@ -24,16 +24,26 @@ std::string lowerCase (std::string text)
     return text;
 }
 
-bool holds (const OutputFormat& format, int bits)
+bool holds (const OutputFormat& format, SampleDepth depth)
 {
-    return std::find (format.depths.begin(), format.depths.end(), bits) != format.depths.end();
+    if (depth.floatingPoint)
+        return format.holdsFloatingPoint;
+    return std::find (format.integerBits.begin(), format.integerBits.end(), depth.bits) != format.integerBits.end();
 }
 
+// What --bits N asks for.
+SampleDepth requestedDepth (int bits)
+{
+    return { bits, bits == 32 };
+}
+
+// The depths --bits can ask of the format.
 std::string depthList (const OutputFormat& format)
 {
     std::vector<std::string> depths;
-    for (const int depth : format.depths)
-        depths.push_back (std::to_string (depth));
+    for (const int bits : { 16, 24, 32 })
+        if (holds (format, requestedDepth (bits)))
+            depths.push_back (std::to_string (bits));
     return listText (depths);
 }
 } // namespace
@@ -61,28 +71,30 @@ const OutputFormat& outputFormatFor (const std::string& output)
 
 void checkBitDepth (const OutputFormat& format, int requestedBits)
 {
-    if (requestedBits != 0 && ! holds (format, requestedBits))
+    if (requestedBits != 0 && ! holds (format, requestedDepth (requestedBits)))
         throw usageError ("--bits " + std::to_string (requestedBits) + ": a " + format.name + " file holds "
                           + depthList (format) + " bits");
 }
 
-int outputBitDepth (const OutputFormat& format, int requestedBits, int inputBits)
+SampleDepth outputBitDepth (const OutputFormat& format, int requestedBits, SampleDepth input)
 {
     if (requestedBits != 0)
-        return requestedBits;
-    return holds (format, inputBits) ? inputBits : 24;
+        return requestedDepth (requestedBits);
+    return holds (format, input) ? input : SampleDepth { 24, false };
 }
 
-int libsndfileFormatFor (const OutputFormat& format, int bits)
+int libsndfileFormatFor (const OutputFormat& format, SampleDepth depth)
 {
-    if (bits == 16)
+    if (depth.floatingPoint)
+        return format.libsndfileFormat | SF_FORMAT_FLOAT;
+    if (depth.bits == 16)
         return format.libsndfileFormat | SF_FORMAT_PCM_16;
-    if (bits == 24)
+    if (depth.bits == 24)
         return format.libsndfileFormat | SF_FORMAT_PCM_24;
-    return format.libsndfileFormat | SF_FORMAT_FLOAT;
+    return format.libsndfileFormat | SF_FORMAT_PCM_32;
 }
 
-bool isFloatWav (const OutputFormat& format, int bits)
+bool isFloatWav (const OutputFormat& format, SampleDepth depth)
 {
-    return format.libsndfileFormat == SF_FORMAT_WAV && bits == 32;
+    return format.libsndfileFormat == SF_FORMAT_WAV && depth.floatingPoint;
 }

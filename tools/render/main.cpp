@@ -146,7 +146,7 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options,
     warnIfSecondChannelUnheard (processor.engine, input.channels());
 
     OutputFile output (fileArgument (options.output), format, input.sampleRate(), input.channels(),
-                       outputBitDepth (format, options.bits, input.bits()));
+                       outputBitDepth (format, options.bits, input.depth()));
     const auto description = plotDescriptionFor (processor.engine, options.input); // the Blend asked for, before --align takes it
     if (! options.quiet)
         std::fprintf (stderr, "quintaloom-render: %s\n", settingsLine (processor.engine).c_str());
