@@ -2,6 +2,7 @@
 
 #include "render/ChoiceMatching.h"
 #include "render/ParameterSettings.h"
+#include "render/PlotSettings.h"
 #include "render/RenderOptions.h"
 #include "render/SettingChanges.h"
 #include "render/StateText.h"
@@ -182,6 +183,40 @@ TEST_F (EngineFixture, OneBadSettingChangesNothing)
     applySettings (engine, { { BlendIndex, "blend", "0.1" }, { KeyIndex, "key", "D" } });
     EXPECT_EQ (engine.parameters[BlendIndex]->normalised.load(), (double) 0.1f);
     EXPECT_EQ (engine.parameters[KeyIndex]->choiceIndex.load(), 2);
+}
+
+// The picture's title names the channel it draws and shows a key with one
+// blank; a scale is shaded where a harmony follows the key or --key asked
+// for one.
+TEST_F (EngineFixture, PlotTitleAndShadedKey)
+{
+    struct Case
+    {
+        std::vector<ParameterSetting> settings;
+        bool keyAskedFor;
+        int channels;
+        const char* title;
+        std::optional<int> tonic;
+    };
+    const Case cases[] = {
+        { {}, false, 1,
+          "take.wav: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key C / Am, Transient Fix On, Mono, Normal Mode", 0 },
+        { { { KeyIndex, "key", "Em" }, { MonoStereoIndex, "mono-stereo", "stereo" } }, true, 2,
+          "take.wav, channel 1 of 2: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key G / Em, Transient Fix On, Stereo, Normal Mode", 7 },
+        { { { PitchIndex, "pitch", "-12" } }, false, 2,
+          "take.wav, channel 1 of 2: Blend 0.50, Detune 0.00, Pitch -12, Key C / Am, Transient Fix On, Mono, Normal Mode", std::nullopt },
+        { { { PitchIndex, "pitch", "7" }, { KeyIndex, "key", "D" }, { BlendIndex, "blend", "1" } }, true, 1,
+          "take.wav: Blend 1.00, Detune 0.00, Pitch +7, Key D / Bm, Transient Fix On, Mono, Normal Mode", 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        PitchEngine fresh;
+        fresh.setup (44100.0, nullptr, lists);
+        applySettings (fresh, c.settings);
+        EXPECT_EQ (plotTitle (fresh, "some/folder/take.wav", c.channels), c.title);
+        EXPECT_EQ (shadedKeyTonic (fresh, c.keyAskedFor), c.tonic);
+    }
 }
 
 TEST (RenderOptionsParsing, ValuesFlagsAndFiles)

@@ -92,6 +92,8 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "a state file that holds no state", { "--state", "@garbage.wav", "@mono.wav", "@out.wav" }, 2, "not a number from 0 to 1" },
         { "a flag given a value", { "--quiet=1", "@mono.wav", "@out.wav" }, 2, "--quiet takes no value" },
         { "a picture that is no PNG", { "--plot", "@plot.jpg", "@mono.wav", "@out.wav" }, 2, "the picture is a PNG file" },
+        { "a picture where none can be written", { "--quiet", "--plot", "@absent/plot.png", "@mono.wav", "@out.wav" }, 1,
+          "plot.png: No such file or directory" },
         { "a picture that is a folder", { "--plot", "@folder.png", "@mono.wav", "@out.wav" }, 2, "is a folder" },
         { "blend above range", { "--blend", "1.5", "@mono.wav", "@out.wav" }, 2, "--blend wants a number from 0 to 1" },
         { "detune below range", { "--detune", "-2", "@mono.wav", "@out.wav" }, 2, "--detune wants a number from -1 to 1" },

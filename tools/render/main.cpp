@@ -5,8 +5,8 @@
 #include "MidiFileEvents.h"
 #include "OutputPath.h"
 #include "PitchPlot.h"
-#include "ChoiceMatching.h"
 #include "ParameterSettings.h"
+#include "PlotSettings.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
@@ -18,6 +18,7 @@
 #include "engine/VoiceLatency.h"
 #include "processor/VizaViziAudioProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -85,34 +86,29 @@ std::unique_ptr<AlignedMix> alignedMixFor (const RenderOptions& options, PitchEn
     return std::make_unique<AlignedMix> (channels, delay, takePluginMix (engine, {}, true));
 }
 
-// "phrase.wav: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key C / Am,
-// ...": choices that name themselves stand alone, and runs of blanks, which
-// line the key labels up in the editor's menu, shrink to one.
-std::string settingsTitle (const PitchEngine& engine, const std::string& input)
+bool keyAskedFor (const RenderOptions& options)
 {
-    std::string title = juce::File (input).getFileName().toStdString() + ":";
-    for (const auto& value : settingValues (engine))
-    {
-        const bool named = value.index == PitchIndex || value.index == KeyIndex || ! value.choice;
-        title += std::string (title.back() == ':' ? " " : ", ") + (named ? value.name + " " : "")
-                 + juce::String (value.text).replace ("  ", " ").toStdString();
-    }
-    return title;
+    return std::any_of (options.settings.begin(), options.settings.end(),
+                        [] (const ParameterSetting& setting) { return setting.index == KeyIndex; });
 }
 
 // The picture's title and scale show the settings the render starts with;
 // the changes are marked where they applied.
-PlotDescription plotDescriptionFor (const PitchEngine& engine, const std::string& input)
+PlotDescription plotDescriptionFor (const PitchEngine& engine, const RenderOptions& options, int channels)
 {
-    return { settingsTitle (engine, input), keyTonic (engine.parameters[KeyIndex]->choiceIndex.load()), {} };
+    return { plotTitle (engine, options.input, channels), shadedKeyTonic (engine, keyAskedFor (options)), {} };
 }
 
-void writePlot (const PitchTraceRecorder& traces, PlotDescription description, double seconds, const juce::File& target,
-                const ChangeSchedule& changes)
+// Written beside its target before the audio is committed, so a picture
+// that cannot be written leaves no audio behind either.
+std::unique_ptr<PlotFile> plotFileFor (const PitchTraceRecorder* traces, PlotDescription description, double seconds,
+                                       const RenderOptions& options, const ChangeSchedule& changes)
 {
+    if (traces == nullptr)
+        return nullptr;
     description.marks = changes.marks();
-    const auto geometry = plotGeometryFor (traces.readings(), seconds);
-    writePitchPlot (drawPitchPlot (traces.readings(), geometry, description), target);
+    const auto geometry = plotGeometryFor (traces->readings(), seconds);
+    return std::make_unique<PlotFile> (drawPitchPlot (traces->readings(), geometry, description), fileArgument (*options.plotFile));
 }
 
 // Refusals that need no file opened.
@@ -147,7 +143,7 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options,
 
     OutputFile output (fileArgument (options.output), format, input.sampleRate(), input.channels(),
                        outputBitDepth (format, options.bits, input.depth()));
-    const auto description = plotDescriptionFor (processor.engine, options.input); // the Blend asked for, before --align takes it
+    const auto description = plotDescriptionFor (processor.engine, options, input.channels()); // the Blend asked for, before --align takes it
     if (! options.quiet)
         std::fprintf (stderr, "quintaloom-render: %s\n", settingsLine (processor.engine).c_str());
     const auto alignedMix = alignedMixFor (options, processor.engine, input.channels(), input.sampleRate());
@@ -160,9 +156,10 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options,
                                       [&bar] (double fraction) { bar.update (fraction); }, alignedMix.get(), pitchTraces.get(),
                                       &schedule });
     }
+    const auto plot = plotFileFor (pitchTraces.get(), description, (double) frames / input.sampleRate(), options, schedule);
     output.commit();
-    if (pitchTraces != nullptr)
-        writePlot (*pitchTraces, description, (double) frames / input.sampleRate(), fileArgument (*options.plotFile), schedule);
+    if (plot != nullptr)
+        plot->commit();
     warnIfCutShort (input);
     return 0;
 }
