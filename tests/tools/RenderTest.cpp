@@ -1,11 +1,13 @@
 // The renderer as a user runs it: its exit codes, messages and files.
 
+#include "PitchMeasure.h"
 #include "TestAudio.h"
 #include "ToolRunner.h"
 
 #include "engine/AttackLead.h"
 #include "engine/VoiceLatency.h"
 #include "engine/VoiceLengths.h"
+#include "phrase/ExamplePhrase.h"
 
 #include <gtest/gtest.h>
 
@@ -247,14 +249,41 @@ TEST_F (RenderFixture, BlendZeroGivesTheInputBack)
     expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--blend", "0" }), leftTwice, stereo.frames());
 }
 
-TEST_F (RenderFixture, OptionsChangeWhatTheStateSet)
+// What each setting does to a sung C4, heard on the output: the interval it
+// asks for, diatonic in the key for a harmony; a --state sets what the
+// options then change, and with "Blend" at 0 the voice is not heard.
+TEST_F (RenderFixture, SettingsMoveTheOutputByTheirInterval)
 {
-    const auto input = readOutput (folder.path ("mono.wav"));
-    const auto wet = rendered ("mono.wav", "wet.wav", { "--state", "0.000", "--blend", "1" });
-    float largestChange = 0.0f;
-    for (size_t k = 0; k < input.frames(); ++k)
-        largestChange = std::max (largestChange, std::abs (wet.channels[0][k] - input.channels[0][k]));
-    EXPECT_GT (largestChange, 0.1f);
+    WavAudio tone;
+    tone.channels.push_back (synthesisePhrase ({ { 60, 1.2 } }, 44100.0));
+    writeInput (folder.path ("c4.wav"), tone);
+    struct Case
+    {
+        std::vector<std::string> options;
+        double semitones;
+    };
+    const Case cases[] = {
+        { { "--pitch", "3", "--blend", "1" }, 3.0 },
+        { { "--pitch", "4", "--blend", "1" }, 4.0 },
+        { { "--pitch", "-5", "--blend", "1" }, -5.0 },
+        { { "--pitch", "octave", "--blend", "1" }, 12.0 },
+        { { "--pitch", "3rd", "--key", "C", "--blend", "1" }, 4.0 }, // C to E in C major
+        { { "--pitch", "3rd", "--key", "Cm", "--blend", "1" }, 3.0 }, // C to Eb in C minor
+        { { "--pitch", "5th", "--key", "F", "--blend", "1" }, 7.0 }, // C to G in F major
+        { { "--state", "0.000", "--blend", "1" }, 4.0 }, // the default third in C
+        { { "--state", "1,0.5,0.5" }, 9.0 }, // Pitch 0.5 is +9
+        { { "--state", "1,0.5,0.5", "--pitch", "2" }, 2.0 },
+        { { "--state", "0.000", "--pitch", "7" }, 0.0 }, // "Blend" 0: the input itself
+    };
+    const double sung = midiNoteOf (medianFrequency (tone.channels[0], 13230, 39690, 44100.0));
+    ASSERT_NEAR (sung, 60.0, 0.2);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::PrintToString (c.options));
+        const auto output = rendered ("c4.wav", "out.wav", c.options);
+        const double heard = midiNoteOf (medianFrequency (output.channels[0], 13230, 39690, 44100.0));
+        EXPECT_NEAR (heard - sung, c.semitones, 0.3);
+    }
 }
 
 TEST_F (RenderFixture, ChoicesAsPeopleSayThemRenderAsTheirLabels)
@@ -346,16 +375,6 @@ TEST_F (RenderFixture, SaysTheSettingsItRendersWith)
         EXPECT_EQ (result.exitCode, 0);
         EXPECT_EQ (result.standardError, c.standardError);
     }
-}
-
-TEST_F (RenderFixture, ChoicesChangeTheSound)
-{
-    const auto third = rendered ("mono.wav", "third.wav", { "--pitch", "3" });
-    const auto fourth = rendered ("mono.wav", "fourth.wav", { "--pitch", "4" });
-    float largestChange = 0.0f;
-    for (size_t k = 0; k < third.frames(); ++k)
-        largestChange = std::max (largestChange, std::abs (third.channels[0][k] - fourth.channels[0][k]));
-    EXPECT_GT (largestChange, 0.05f);
 }
 
 TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
