@@ -3,6 +3,7 @@
 #include "ChoiceMatching.h"
 #include "ChoiceTexts.h"
 #include "NumberText.h"
+#include "parameters/DecimalText.h"
 #include "parameters/ParameterTable.h"
 #include "ToolError.h"
 
@@ -38,7 +39,7 @@ namespace
 float continuousValue (const PluginParameter& parameter, const ParameterSetting& setting)
 {
     const double highest = parameter.minimum + parameter.range;
-    const auto value = finiteNumber (setting.value);
+    const auto value = wholeFiniteDecimal (setting.value);
     if (! value || *value < parameter.minimum || *value > highest)
         throw usageError ("--" + setting.option + " wants a number from " + numberText (parameter.minimum)
                           + " to " + numberText (highest) + ", not '" + setting.value + "'");
