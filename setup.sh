@@ -21,7 +21,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth openbox x11-utils
     lilv-utils liblilv-dev sordi
-    sox aubio-tools
+    sox aubio-tools ffmpeg
     locales
     libsndfile1-dev
     libjack-jackd2-dev jackd2 jalv

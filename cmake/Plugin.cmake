@@ -47,6 +47,9 @@ target_compile_definitions(Quintaloom
         # Hosts see no parameter but the bypass.
         JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0
         JUCE_REPORT_APP_USAGE=0
+        # A debug build would print "JUCE v..." to standard error on loading,
+        # into a host's log and ahead of the command-line programs' own messages.
+        JUCE_DISABLE_JUCE_VERSION_PRINTING=1
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
 # The Standalone offers JACK (and PipeWire's JACK) beside ALSA. JUCE needs

@@ -1,30 +1,20 @@
 // The state blob: the eight normalised values as comma-separated decimals.
 
+#include "DecimalText.h"
 #include "ParameterModel.h"
 
 #include <algorithm>
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 namespace
 {
-// Hosts may run under any locale; the blob is always written and read with
-// the C locale's decimal point, since a comma would split a field in two.
-locale_t cLocale()
-{
-    static const locale_t locale = newlocale (LC_ALL_MASK, "C", (locale_t) 0);
-    return locale;
-}
-
 // atof's reading of a field, except that NaN counts as no number at all: a
 // NaN would survive clamping and reach every output sample through "Blend".
 double parseField (const char* field)
 {
-    const double value = strtod_l (field, nullptr, cLocale());
+    const double value = readDecimal (field);
     return std::isnan (value) ? 0.0 : value;
 }
 

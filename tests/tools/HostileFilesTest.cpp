@@ -97,6 +97,44 @@ TEST (HostileFiles, EndInAClearMessageOrARenderOfWhatIsThere)
     }
 }
 
+// An MP3 states its length from its Xing header, encoder delay and padding
+// left in, or without one estimates it from its size: neither is audio gone
+// missing. An MP3 cut short of what its Xing header states is.
+TEST (HostileFiles, Mp3LengthEstimatesAreNoShortfall)
+{
+    const ScratchFolder folder;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> ffmpegOptions;
+        double keptShare; // of the file's bytes
+        const char* standardError;
+    };
+    const Case cases[] = {
+        { "without a Xing header", { "-write_xing", "0" }, 1.0, "" },
+        { "with a Xing header", {}, 1.0, "" },
+        { "cut short of its Xing header's length", {}, 0.6, cutShort },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<std::string> arguments { "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=5", "-ar", "44100" };
+        arguments.insert (arguments.end(), c.ffmpegOptions.begin(), c.ffmpegOptions.end());
+        arguments.push_back (folder.path ("whole.mp3"));
+        const auto made = runProgram ("ffmpeg", arguments);
+        ASSERT_EQ (made.exitCode, 0) << made.standardError;
+        const std::string bytes = readText (folder.path ("whole.mp3"));
+        writeText (folder.path ("input.mp3"), bytes.substr (0, (size_t) ((double) bytes.size() * c.keptShare)));
+
+        const auto result = render ({ "--quiet", folder.path ("input.mp3"), folder.path ("out.wav") });
+        EXPECT_EQ (result.exitCode, 0) << result.standardError;
+        if (*c.standardError == '\0')
+            EXPECT_EQ (result.standardError, "");
+        else
+            EXPECT_NE (result.standardError.find (c.standardError), std::string::npos) << result.standardError;
+    }
+}
+
 // Depths held in wider containers are read as the depth of the container,
 // which is what the standard asks: the samples come back, not silence.
 TEST (HostileFiles, OddDepthsInWiderContainersRenderTheirSamples)

@@ -2,6 +2,7 @@
 
 #include "render/ChoiceMatching.h"
 #include "render/ParameterSettings.h"
+#include "render/PlotSettings.h"
 #include "render/RenderOptions.h"
 #include "render/SettingChanges.h"
 #include "render/StateText.h"
@@ -41,17 +42,20 @@ RenderOptions parse (const std::vector<std::string>& arguments)
     return parseRenderOptions (arguments, { "blend", "detune", "pitch", "key" });
 }
 
-int exitCodeOf (const std::vector<std::string>& arguments)
+// The call must fail with a usage error whose message holds `message`.
+template <typename Call>
+void expectUsageError (Call call, const std::string& message)
 {
     try
     {
-        parse (arguments);
+        call();
+        ADD_FAILURE() << "accepted; wanted " << message;
     }
     catch (const ToolError& error)
     {
-        return error.exitCode;
+        EXPECT_EQ (error.exitCode, usageErrorCode) << error.what();
+        EXPECT_NE (std::string (error.what()).find (message), std::string::npos) << error.what();
     }
-    return 0;
 }
 } // namespace
 
@@ -70,6 +74,10 @@ TEST (ChoiceMatching, ChoicesAsPeopleSayThem)
         { PitchIndex, "-5", 23 }, { PitchIndex, "-12", 30 }, { PitchIndex, "+0", 6 },
         { PitchIndex, "3rd", 1 }, { PitchIndex, "3rd Harmony", 1 }, { PitchIndex, " 3RD   harmony ", 1 },
         { PitchIndex, "3rd Harmony +3/+4", 1 }, { PitchIndex, "2nd", 0 }, { PitchIndex, "7th harmony +10/+11", 5 },
+        { PitchIndex, "second", 0 }, { PitchIndex, "third", 1 }, { PitchIndex, "Fourth", 2 }, { PitchIndex, "fifth", 3 },
+        { PitchIndex, "sixth harmony", 4 }, { PitchIndex, "seventh", 5 }, { PitchIndex, "harmony 3rd", 1 },
+        { PitchIndex, "octave", 18 }, { PitchIndex, "Octave Up", 18 }, { PitchIndex, "+octave", 18 },
+        { PitchIndex, "octave down", 30 }, { PitchIndex, "-octave", 30 }, { PitchIndex, "unison", 6 },
         // "Key": note names, sharps and flats, majors and minors.
         { KeyIndex, "G", 7 }, { KeyIndex, "g", 7 }, { KeyIndex, "Em", 7 }, { KeyIndex, "F#", 6 }, { KeyIndex, "Gb", 6 },
         { KeyIndex, "F#m", 9 }, { KeyIndex, "Gbm", 9 }, { KeyIndex, "Bb", 10 }, { KeyIndex, "bbm", 1 },
@@ -79,7 +87,11 @@ TEST (ChoiceMatching, ChoicesAsPeopleSayThem)
         { MonoStereoIndex, "STEREO", 1 }, { MonoStereoIndex, "st", 1 }, { MonoStereoIndex, "1", 1 },
         { TransientModeIndex, "transient fix off", 0 }, { TransientModeIndex, "0", 0 },
         { FunctionModeIndex, "keyboard-f", 2 }, { FunctionModeIndex, "normal", 0 },
-        { DetectModeIndex, "no", 1 },
+        { DetectModeIndex, "no", 1 }, { DetectModeIndex, "tuner", 0 },
+        // ... or by words of the text that no other choice holds.
+        { TransientModeIndex, "off", 0 }, { TransientModeIndex, "ON", 1 }, { TransientModeIndex, "fix on", 1 },
+        { FunctionModeIndex, "force", 2 }, { FunctionModeIndex, "modu", 1 }, { FunctionModeIndex, "force mode", 2 },
+        { FunctionModeIndex, "keyboard force", 2 }, { MonoStereoIndex, "mono", 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (matchChoice (c.parameter, c.given, "option"), c.expected) << '"' << c.given << '"';
@@ -96,25 +108,20 @@ TEST (ChoiceMatching, UnknownOrAmbiguousTextsSayWhy)
     const Case cases[] = {
         { PitchIndex, "13", "past the widest interval" }, { PitchIndex, "-13", "past the widest interval" },
         { PitchIndex, "3r", "semitones (7, +7, -5" }, { PitchIndex, "8th", "no choice '8th'" }, { PitchIndex, "", "no choice" },
+        { PitchIndex, "eighth", "no choice 'eighth'" }, { PitchIndex, "third fifth", "no choice" },
+        { PitchIndex, "harmony", "could mean \"2nd Harmony +2/+1\", \"3rd Harmony +3/+4\", \"4th Harmony +4/+5\", "
+                                 "\"5th Harmony +6/+7\", \"6th Harmony +8/+9\" or \"7th Harmony +10/+11\"" },
         { KeyIndex, "H", "key by name (G, Em" }, { KeyIndex, "Gx", "no choice" }, { KeyIndex, "12", "no choice" },
         { FunctionModeIndex, "keyboard", "could mean \"Keyboard-Modu Mode\" or \"Keyboard-Force Mode\"" },
         { TransientModeIndex, "transient fix o", "could mean \"Transient Fix Off\" or \"Transient Fix On\"" },
-        { TransientModeIndex, "on", "\"Transient Fix Off\" or \"Transient Fix On\", an unambiguous start" },
+        { TransientModeIndex, "fix", "could mean \"Transient Fix Off\" or \"Transient Fix On\"" },
+        { TransientModeIndex, "fix up", "\"Transient Fix Off\" or \"Transient Fix On\", words or a start that pick one" },
+        { FunctionModeIndex, "mode", "could mean \"Normal Mode\", \"Keyboard-Modu Mode\" or \"Keyboard-Force Mode\"" },
+        { DetectModeIndex, "display", "could mean \"Tuner Display\" or \"No Display\"" },
         { MonoStereoIndex, "2", "index 0..1" },
     };
     for (const auto& c : cases)
-    {
-        try
-        {
-            matchChoice (c.parameter, c.given, "option");
-            ADD_FAILURE() << "accepted " << c.given;
-        }
-        catch (const ToolError& error)
-        {
-            EXPECT_EQ (error.exitCode, usageErrorCode);
-            EXPECT_NE (std::string (error.what()).find (c.message), std::string::npos) << error.what();
-        }
-    }
+        expectUsageError ([&c] { matchChoice (c.parameter, c.given, "option"); }, c.message);
 }
 
 TEST (ParameterOptionNames, FollowTheParameterNames)
@@ -178,6 +185,40 @@ TEST_F (EngineFixture, OneBadSettingChangesNothing)
     EXPECT_EQ (engine.parameters[KeyIndex]->choiceIndex.load(), 2);
 }
 
+// The picture's title names the channel it draws and shows a key with one
+// blank; a scale is shaded where a harmony follows the key or --key asked
+// for one.
+TEST_F (EngineFixture, PlotTitleAndShadedKey)
+{
+    struct Case
+    {
+        std::vector<ParameterSetting> settings;
+        bool keyAskedFor;
+        int channels;
+        const char* title;
+        std::optional<int> tonic;
+    };
+    const Case cases[] = {
+        { {}, false, 1,
+          "take.wav: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key C / Am, Transient Fix On, Mono, Normal Mode", 0 },
+        { { { KeyIndex, "key", "Em" }, { MonoStereoIndex, "mono-stereo", "stereo" } }, true, 2,
+          "take.wav, channel 1 of 2: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key G / Em, Transient Fix On, Stereo, Normal Mode", 7 },
+        { { { PitchIndex, "pitch", "-12" } }, false, 2,
+          "take.wav, channel 1 of 2: Blend 0.50, Detune 0.00, Pitch -12, Key C / Am, Transient Fix On, Mono, Normal Mode", std::nullopt },
+        { { { PitchIndex, "pitch", "7" }, { KeyIndex, "key", "D" }, { BlendIndex, "blend", "1" } }, true, 1,
+          "take.wav: Blend 1.00, Detune 0.00, Pitch +7, Key D / Bm, Transient Fix On, Mono, Normal Mode", 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        PitchEngine fresh;
+        fresh.setup (44100.0, nullptr, lists);
+        applySettings (fresh, c.settings);
+        EXPECT_EQ (plotTitle (fresh, "some/folder/take.wav", c.channels), c.title);
+        EXPECT_EQ (shadedKeyTonic (fresh, c.keyAskedFor), c.tonic);
+    }
+}
+
 TEST (RenderOptionsParsing, ValuesFlagsAndFiles)
 {
     const auto options = parse ({ "--key", "g / em", "in.wav", "--block-size", "64", "--bits", "24", "--same-length",
@@ -204,6 +245,7 @@ TEST (RenderOptionsParsing, ValuesFlagsAndFiles)
     EXPECT_TRUE (parse ({ "--help" }).help);
     EXPECT_TRUE (parse ({ "-h" }).help);
     EXPECT_TRUE (parse ({ "--list" }).list);
+    EXPECT_TRUE (parse ({ "--version" }).version);
 }
 
 // --option=value works for every option; a value may then start with --.
@@ -235,34 +277,47 @@ TEST (StateText, TheTextOrAFileHoldingIt)
         { "garbage", "value 1 is 'garbage'" }, { "0.5,,0.5", "value 2 is ''" }, { "0.5,2", "value 2 is '2'" },
         { "0.5,nan", "value 2 is 'nan'" }, { "", "value 1 is ''" }, { "0,0,0,0,0,0,0,0,0", "9 values" },
         { "0.5 ", "value 1 is '0.5 '" },
+        { "nosuch.txt", "--state: no such file: nosuch.txt" }, { "0.5e1", "value 1 is '0.5e1'" },
     };
     for (const auto& [text, message] : refused)
-    {
-        try
-        {
-            stateTextFor (text, 8);
-            ADD_FAILURE() << "accepted " << text;
-        }
-        catch (const ToolError& error)
-        {
-            EXPECT_EQ (error.exitCode, usageErrorCode);
-            EXPECT_NE (std::string (error.what()).find (message), std::string::npos) << error.what();
-        }
-    }
+        expectUsageError ([text = text] { stateTextFor (text, 8); }, message);
 }
 
-TEST (RenderOptionsParsing, UsageErrors)
+// Each mistake is a usage error that says what was wrong and, for a slip of
+// the fingers, what was meant.
+TEST (RenderOptionsParsing, UsageErrorsSayWhatWasMeant)
 {
-    const std::vector<std::vector<std::string>> cases = {
-        { "--bogus", "in.wav", "out.wav" }, { "-q", "in.wav", "out.wav" }, { "in.wav" },
-        { "in.wav", "out.wav", "extra.wav" }, { "in.wav", "out.wav", "--key" }, { "--block-size", "0", "in.wav", "out.wav" },
-        { "--block-size", "65537", "in.wav", "out.wav" }, { "--block-size", "12x", "in.wav", "out.wav" },
-        { "--bits", "8", "in.wav", "out.wav" }, { "--midi", "--quiet", "in.wav", "out.wav" },
-        { "--key", "--blend", "0", "in.wav", "out.wav" }, { "--quiet=yes", "in.wav", "out.wav" },
-        { "--bogus=1", "in.wav", "out.wav" },
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        const char* message;
     };
-    for (const auto& arguments : cases)
-        EXPECT_EQ (exitCodeOf (arguments), usageErrorCode) << arguments[0];
+    const Case cases[] = {
+        { { "--bogus", "in.wav", "out.wav" }, "unknown option '--bogus' (try --help)" },
+        { { "-q", "in.wav", "out.wav" }, "unknown option '-q' (try --help)" },
+        { { "--pich", "3", "in.wav", "out.wav" }, "unknown option '--pich'; did you mean --pitch?" },
+        { { "--blnd=1", "in.wav", "out.wav" }, "unknown option '--blnd'; did you mean --blend?" },
+        { { "--quite", "in.wav", "out.wav" }, "did you mean --quiet?" },
+        { { "--blocksize", "64", "in.wav", "out.wav" }, "did you mean --block-size?" },
+        { { "--kee", "G", "in.wav", "out.wav" }, "did you mean --key?" },
+        { { "--bogus=1", "in.wav", "out.wav" }, "unknown option '--bogus' (try --help)" },
+        { { "in.wav" }, "expected an INPUT and an OUTPUT" },
+        { { "in.wav", "out.wav", "extra.wav" }, "expected an INPUT and an OUTPUT" },
+        { { "in.wav", "out.wav", "--key" }, "--key needs a value" },
+        { { "--blend", "in.wav", "out.wav" }, "--blend needs a value; in.wav is a file name" },
+        { { "--pitch", "take 2.flac", "in.wav", "out.wav" }, "--pitch needs a value; take 2.flac is a file name" },
+        { { "--block-size", "0", "in.wav", "out.wav" }, "--block-size wants a whole number from 1 to 65536, not '0'" },
+        { { "--block-size", "65537", "in.wav", "out.wav" }, "not '65537'" },
+        { { "--block-size", "12x", "in.wav", "out.wav" }, "not '12x'" },
+        { { "--bits", "8", "in.wav", "out.wav" }, "--bits wants 16, 24 or 32" },
+        { { "--midi", "--quiet", "in.wav", "out.wav" }, "--midi needs a value, not the option --quiet" },
+        { { "--key", "--blend", "0", "in.wav", "out.wav" }, "--key needs a value, not the option --blend" },
+        { { "--quiet=yes", "in.wav", "out.wav" }, "--quiet takes no value" },
+    };
+    for (const auto& c : cases)
+        expectUsageError ([&c] { parse (c.arguments); }, c.message);
+    // Settings that merely hold a dot are no file names.
+    EXPECT_EQ (parse ({ "--blend", "0.5", "--pitch", "3rd Harmony +3/+4", "in.wav", "out.wav" }).settings.size(), 2u);
 }
 
 // --change SECONDS:SETTING=VALUE: any setting option's name or "state", the
@@ -326,18 +381,7 @@ TEST_F (EngineFixture, BadChangesAreUsageErrorsNamingThem)
         { "2=pitch:5th", "wants SECONDS:SETTING=VALUE" },
     };
     for (const auto& [argument, message] : cases)
-    {
-        try
-        {
-            changesFrom ({ "--change", argument });
-            ADD_FAILURE() << "accepted " << argument;
-        }
-        catch (const ToolError& error)
-        {
-            EXPECT_EQ (error.exitCode, usageErrorCode) << argument;
-            EXPECT_NE (std::string (error.what()).find (message), std::string::npos) << error.what();
-        }
-    }
+        expectUsageError ([this, argument = argument] { changesFrom ({ "--change", argument }); }, message);
 }
 
 // A change falls on the frame that holds its time; one at or past the

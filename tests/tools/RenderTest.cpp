@@ -1,11 +1,13 @@
 // The renderer as a user runs it: its exit codes, messages and files.
 
+#include "PitchMeasure.h"
 #include "TestAudio.h"
 #include "ToolRunner.h"
 
 #include "engine/AttackLead.h"
 #include "engine/VoiceLatency.h"
 #include "engine/VoiceLengths.h"
+#include "phrase/ExamplePhrase.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,8 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
 
     const ErrorCase cases[] = {
         { "unknown option", { "--bogus", "@mono.wav", "@out.wav" }, 2, "unknown option '--bogus'" },
+        { "mistyped option", { "--pich", "3", "@mono.wav", "@out.wav" }, 2, "unknown option '--pich'; did you mean --pitch?" },
+        { "a value left out before the files", { "--blend", "@mono.wav", "@out.wav" }, 2, "--blend needs a value" },
         { "single-dash option", { "-x", "@mono.wav", "@out.wav" }, 2, "unknown option '-x'" },
         { "unknown choice lists the valid ones", { "--key", "H major", "@mono.wav", "@out.wav" }, 2, "\"C  / Am\", \"C# / A#m\"" },
         { "semitones past the widest interval", { "--pitch", "31", "@mono.wav", "@out.wav" }, 2, "past the widest interval" },
@@ -90,6 +94,8 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "a state file that holds no state", { "--state", "@garbage.wav", "@mono.wav", "@out.wav" }, 2, "not a number from 0 to 1" },
         { "a flag given a value", { "--quiet=1", "@mono.wav", "@out.wav" }, 2, "--quiet takes no value" },
         { "a picture that is no PNG", { "--plot", "@plot.jpg", "@mono.wav", "@out.wav" }, 2, "the picture is a PNG file" },
+        { "a picture where none can be written", { "--quiet", "--plot", "@absent/plot.png", "@mono.wav", "@out.wav" }, 1,
+          "plot.png: No such file or directory" },
         { "a picture that is a folder", { "--plot", "@folder.png", "@mono.wav", "@out.wav" }, 2, "is a folder" },
         { "blend above range", { "--blend", "1.5", "@mono.wav", "@out.wav" }, 2, "--blend wants a number from 0 to 1" },
         { "detune below range", { "--detune", "-2", "@mono.wav", "@out.wav" }, 2, "--detune wants a number from -1 to 1" },
@@ -97,8 +103,10 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "missing value", { "@mono.wav", "@out.wav", "--key" }, 2, "--key needs a value" },
         { "block size zero", { "--block-size", "0", "@mono.wav", "@out.wav" }, 2, "--block-size wants a whole number from 1" },
         { "odd bit depth", { "--bits", "20", "@mono.wav", "@out.wav" }, 2, "--bits wants 16, 24 or 32" },
-        { "float FLAC", { "--bits", "32", "@mono.wav", "@out.flac" }, 2, "holds 16, 24 bits" },
-        { "unwritable format", { "@mono.wav", "@out.mp3" }, 2, "must end in .wav, .aif, .aiff or .flac" },
+        { "float FLAC", { "--bits", "32", "@mono.wav", "@out.flac" }, 2, "--bits 32: a FLAC file holds 16 or 24 bits" },
+        { "unwritable format", { "@mono.wav", "@out.mp3" }, 2, "cannot write '.mp3' files; the output must end in .wav, .aiff or .flac" },
+        { "output without extension", { "@mono.wav", "@o" }, 2, "has no extension to choose its format by; end its name in .wav, .aiff or .flac" },
+        { "a state file that is not there", { "--state", "@nosuch.txt", "@mono.wav", "@out.wav" }, 2, "--state: no such file: " },
         { "output is the input", { "@mono.wav", "@mono.wav" }, 2, "is the input" },
         { "output is the input by another path", { "@mono.wav", "@./mono.wav" }, 2, "is the input" },
         { "output is a link to the input", { "@mono.wav", "@link.wav" }, 2, "is the input" },
@@ -187,11 +195,19 @@ TEST_F (RenderFixture, OutputKeepsRateAndChannelsWithTheLengthAsked)
     }
 }
 
+// The input's depth and encoding carry over unless --bits says otherwise.
 TEST_F (RenderFixture, BitDepthFollowsTheOptionOrTheInput)
 {
     EXPECT_EQ (rendered ("mono.wav", "out16.wav", { "--bits", "16" }).bits, 16);
     EXPECT_EQ (rendered ("out16.wav", "again.wav", {}).bits, 16);
     EXPECT_EQ (rendered ("mono.wav", "out24.wav", { "--bits", "24" }).bits, 24);
+    // A 32-bit integer input stays 32-bit integer where the format holds it.
+    const auto sox = runProgram ("sox", { folder.path ("mono.wav"), "-b", "32", "-e", "signed-integer", folder.path ("int32.wav") });
+    ASSERT_EQ (sox.exitCode, 0) << sox.standardError;
+    const auto int32 = rendered ("int32.wav", "out32.wav", {});
+    EXPECT_EQ (int32.bits, 32);
+    EXPECT_FALSE (int32.floatingPoint);
+    EXPECT_TRUE (rendered ("mono.wav", "float.wav", {}).floatingPoint);
     for (const auto& other : { "out.flac", "out.aiff" })
     {
         SCOPED_TRACE (other);
@@ -233,14 +249,41 @@ TEST_F (RenderFixture, BlendZeroGivesTheInputBack)
     expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--blend", "0" }), leftTwice, stereo.frames());
 }
 
-TEST_F (RenderFixture, OptionsChangeWhatTheStateSet)
+// What each setting does to a sung C4, heard on the output: the interval it
+// asks for, diatonic in the key for a harmony; a --state sets what the
+// options then change, and with "Blend" at 0 the voice is not heard.
+TEST_F (RenderFixture, SettingsMoveTheOutputByTheirInterval)
 {
-    const auto input = readOutput (folder.path ("mono.wav"));
-    const auto wet = rendered ("mono.wav", "wet.wav", { "--state", "0.000", "--blend", "1" });
-    float largestChange = 0.0f;
-    for (size_t k = 0; k < input.frames(); ++k)
-        largestChange = std::max (largestChange, std::abs (wet.channels[0][k] - input.channels[0][k]));
-    EXPECT_GT (largestChange, 0.1f);
+    WavAudio tone;
+    tone.channels.push_back (synthesisePhrase ({ { 60, 1.2 } }, 44100.0));
+    writeInput (folder.path ("c4.wav"), tone);
+    struct Case
+    {
+        std::vector<std::string> options;
+        double semitones;
+    };
+    const Case cases[] = {
+        { { "--pitch", "3", "--blend", "1" }, 3.0 },
+        { { "--pitch", "4", "--blend", "1" }, 4.0 },
+        { { "--pitch", "-5", "--blend", "1" }, -5.0 },
+        { { "--pitch", "octave", "--blend", "1" }, 12.0 },
+        { { "--pitch", "3rd", "--key", "C", "--blend", "1" }, 4.0 }, // C to E in C major
+        { { "--pitch", "3rd", "--key", "Cm", "--blend", "1" }, 3.0 }, // C to Eb in C minor
+        { { "--pitch", "5th", "--key", "F", "--blend", "1" }, 7.0 }, // C to G in F major
+        { { "--state", "0.000", "--blend", "1" }, 4.0 }, // the default third in C
+        { { "--state", "1,0.5,0.5" }, 9.0 }, // Pitch 0.5 is +9
+        { { "--state", "1,0.5,0.5", "--pitch", "2" }, 2.0 },
+        { { "--state", "0.000", "--pitch", "7" }, 0.0 }, // "Blend" 0: the input itself
+    };
+    const double sung = midiNoteOf (medianFrequency (tone.channels[0], 13230, 39690, 44100.0));
+    ASSERT_NEAR (sung, 60.0, 0.2);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::PrintToString (c.options));
+        const auto output = rendered ("c4.wav", "out.wav", c.options);
+        const double heard = midiNoteOf (medianFrequency (output.channels[0], 13230, 39690, 44100.0));
+        EXPECT_NEAR (heard - sung, c.semitones, 0.3);
+    }
 }
 
 TEST_F (RenderFixture, ChoicesAsPeopleSayThemRenderAsTheirLabels)
@@ -256,6 +299,9 @@ TEST_F (RenderFixture, ChoicesAsPeopleSayThemRenderAsTheirLabels)
         { { "--pitch", "3rd", "--key", "Em" }, { "--pitch", "3rd Harmony +3/+4", "--key", "G  / Em" } },
         { { "--pitch=5th harmony", "--key=Gb" }, { "--pitch", "5th Harmony +6/+7", "--key", "F# / D#m" } },
         { { "--mono-stereo", "st", "--transient-mode", "0" }, { "--mono-stereo", "Stereo", "--transient-mode", "Transient Fix Off" } },
+        { { "--pitch", "third", "--key", "G", "--transient-mode", "off" },
+          { "--pitch", "3rd Harmony +3/+4", "--key", "G  / Em", "--transient-mode", "Transient Fix Off" } },
+        { { "--pitch", "octave down", "--function-mode", "force" }, { "--pitch", "-12", "--function-mode", "Keyboard-Force Mode" } },
         { { "--state", folder.path ("saved.state") }, { "--state", "0.250,0.500,0.033,0.000,1.000,1.000,0.000,0.000" } },
     };
     for (const auto& c : cases)
@@ -268,7 +314,8 @@ TEST_F (RenderFixture, ChoicesAsPeopleSayThemRenderAsTheirLabels)
 }
 
 // One line tells whoever renders a stereo file in "Mono" that channel 2 is
-// not heard, and how to keep it; nothing is said where nothing is lost.
+// not heard, and how to keep it, even with --quiet; nothing is said where
+// nothing is lost.
 TEST_F (RenderFixture, StereoInMonoSaysChannelTwoIsDropped)
 {
     struct Case
@@ -286,6 +333,7 @@ TEST_F (RenderFixture, StereoInMonoSaysChannelTwoIsDropped)
     {
         SCOPED_TRACE (c.input);
         auto arguments = c.options;
+        arguments.push_back ("--quiet");
         arguments.push_back (folder.path (c.input));
         arguments.push_back (folder.path ("out.wav"));
         const auto result = render (arguments);
@@ -298,14 +346,35 @@ TEST_F (RenderFixture, StereoInMonoSaysChannelTwoIsDropped)
     }
 }
 
-TEST_F (RenderFixture, ChoicesChangeTheSound)
+// Standard error holds the program's own lines only: the settings as it
+// understood them, unless --quiet, and the warnings.
+TEST_F (RenderFixture, SaysTheSettingsItRendersWith)
 {
-    const auto third = rendered ("mono.wav", "third.wav", { "--pitch", "3" });
-    const auto fourth = rendered ("mono.wav", "fourth.wav", { "--pitch", "4" });
-    float largestChange = 0.0f;
-    for (size_t k = 0; k < third.frames(); ++k)
-        largestChange = std::max (largestChange, std::abs (third.channels[0][k] - fourth.channels[0][k]));
-    EXPECT_GT (largestChange, 0.05f);
+    struct Case
+    {
+        std::vector<std::string> options;
+        const char* standardError;
+    };
+    const Case cases[] = {
+        { {}, "quintaloom-render: Blend 0.50, Detune 0.00, Pitch \"3rd Harmony +3/+4\", Key \"C  / Am\", Transient Mode "
+              "\"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\"\n" },
+        { { "--pitch", "octave down", "--key", "Em", "--blend", "1", "--detune=-0.25", "--transient-mode", "off",
+            "--mono-stereo", "st", "--function-mode", "force" },
+          "quintaloom-render: Blend 1.00, Detune -0.25, Pitch \"-12\", Key \"G  / Em\", Transient Mode \"Transient Fix Off\", "
+          "MonoStereo \"Stereo\", Function Mode \"Keyboard-Force Mode\"\n" },
+        { { "--state", "0.25,0.5,0.2", "--key", "D" }, "quintaloom-render: Blend 0.25, Detune 0.00, Pitch \"0\", Key \"D  / Bm\", "
+                                                      "Transient Mode \"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\"\n" },
+        { { "--quiet", "--pitch", "5th" }, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.standardError);
+        auto arguments = c.options;
+        arguments.insert (arguments.end(), { folder.path ("mono.wav"), folder.path ("out.wav") });
+        const auto result = render (arguments);
+        EXPECT_EQ (result.exitCode, 0);
+        EXPECT_EQ (result.standardError, c.standardError);
+    }
 }
 
 TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
@@ -314,15 +383,19 @@ TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
     EXPECT_EQ (help.exitCode, 0);
     for (const char* text : { "--blend", "--detune", "--pitch", "--key", "--transient-mode", "--mono-stereo",
                               "--detect-mode", "--function-mode", "--state", "--block-size", "--bits",
-                              "--same-length", "--quiet", "--list", "--align", "--plot", "--change T:SETTING=VALUE", "(0.1 s, or the voice's delay",
-                              "semitones (7, +7, -5; -12..+12)", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)" })
+                              "--same-length", "--quiet", "--list", "--version", "--align", "--plot", "--change T:SETTING=VALUE", "(0.1 s, or the voice's delay",
+                              "semitones (7, +7, -5; -12..+12; unison, octave", "(--transient-mode off", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)" })
         EXPECT_NE (help.standardOutput.find (text), std::string::npos) << text;
+
+    const auto version = render ({ "--version" });
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_EQ (version.standardOutput, "quintaloom-render " QUINTALOOM_VERSION "\n");
 
     const auto list = render ({ "--list" });
     EXPECT_EQ (list.exitCode, 0);
     for (const char* text : { "--detune  (\"Detune\")  -1 .. 1, default 0", "--key  (\"Key\")  default \"C  / Am\"",
                               "\n      \"-12\"\n", "2  \"Keyboard-Force Mode\"", "give semitones (7, +7, -5",
-                              "give a key by name (G, Em", "give \"Mono\" or \"Stereo\", an unambiguous start of one, or its index 0..1" })
+                              "give a key by name (G, Em", "give \"Mono\" or \"Stereo\", words or a start that pick one, or its index 0..1" })
         EXPECT_NE (list.standardOutput.find (text), std::string::npos) << text;
 }
 

@@ -1,9 +1,12 @@
 #include "ChoiceMatching.h"
 
+#include "ChoiceTexts.h"
+#include "ListText.h"
 #include "ToolError.h"
 
 #include "parameters/ParameterTable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -29,11 +32,19 @@ std::string normaliseChoiceText (const std::string& text)
 
 namespace
 {
-std::vector<std::string> textsOf (int parameterIndex)
+// Common names of the fixed intervals.
+struct IntervalName
 {
-    const auto& choices = parameterTable[(size_t) parameterIndex].choices;
-    return std::vector<std::string> (choices.texts, choices.texts + choices.count);
-}
+    const char* name;
+    int semitones;
+};
+constexpr IntervalName intervalNames[] = {
+    { "unison", 0 },       { "octave", 12 },       { "octave up", 12 },
+    { "+octave", 12 },     { "octave down", -12 }, { "-octave", -12 },
+};
+
+// A harmony's degree spelled out, by the digit its label starts with.
+constexpr const char* degreeNames[] = { "", "", "second", "third", "fourth", "fifth", "sixth", "seventh" };
 
 std::optional<int> exactText (const std::vector<std::string>& texts, const std::string& wanted)
 {
@@ -56,10 +67,10 @@ std::optional<long> wholeNumber (const std::string& text, bool signAllowed)
 
 std::string quoted (const std::vector<std::string>& texts, const std::vector<int>& which, const char* lastJoin)
 {
-    std::string result;
-    for (size_t i = 0; i < which.size(); ++i)
-        result += (i == 0 ? "" : i + 1 == which.size() ? lastJoin : ", ") + ("\"" + texts[(size_t) which[i]] + "\"");
-    return result;
+    std::vector<std::string> items;
+    for (const int choice : which)
+        items.push_back (quotedChoice (texts[(size_t) choice]));
+    return listText (items, lastJoin);
 }
 
 std::vector<int> allOf (const std::vector<std::string>& texts)
@@ -75,13 +86,43 @@ ToolError noSuchChoice (int parameterIndex, const std::string& option, const std
     return usageError ("--" + option + ": no choice '" + given + "'; " + acceptedChoiceForms (parameterIndex));
 }
 
-// Texts that start with what was given; only one may.
-std::optional<int> uniquePrefix (const std::vector<std::string>& texts, const std::string& wanted, const std::string& option,
-                                 const std::string& given)
+// The words of a normalised text, split at blanks, hyphens and slashes:
+// "keyboard-force mode" holds "keyboard", "force" and "mode".
+std::vector<std::string> wordsOf (const std::string& text)
+{
+    std::vector<std::string> words (1);
+    for (const char c : text)
+    {
+        if (c != ' ' && c != '-' && c != '/')
+            words.back() += c;
+        else if (! words.back().empty())
+            words.emplace_back();
+    }
+    if (words.back().empty())
+        words.pop_back();
+    return words;
+}
+
+// Every word given is one of the label's words, in any order: "off",
+// "force", "fix on".
+bool wordsAllIn (const std::string& wanted, const std::vector<std::string>& labelWords)
+{
+    const auto given = wordsOf (wanted);
+    for (const auto& word : given)
+        if (std::find (labelWords.begin(), labelWords.end(), word) == labelWords.end())
+            return false;
+    return ! given.empty();
+}
+
+// The one choice the test picks: none if it picks none, and a usage error
+// listing them if it picks several.
+template <typename Test>
+std::optional<int> onlyChoiceWhere (const std::vector<std::string>& texts, Test picks, const std::string& option,
+                                    const std::string& given)
 {
     std::vector<int> candidates;
     for (size_t i = 0; i < texts.size(); ++i)
-        if (normaliseChoiceText (texts[i]).compare (0, wanted.size(), wanted) == 0)
+        if (picks (normaliseChoiceText (texts[i])))
             candidates.push_back ((int) i);
     if (candidates.size() > 1)
         throw usageError ("--" + option + ": '" + given + "' could mean " + quoted (texts, candidates, " or "));
@@ -98,30 +139,40 @@ std::optional<int> listIndex (const std::string& wanted, int count)
     return (int) *index;
 }
 
-// "Pitch": semitones, then the harmony rows by label or degree.
+int fixedInterval (long semitones, const std::string& option, const std::string& given)
+{
+    for (int choice = pitchchoice::unison; choice < pitchchoice::count; ++choice)
+        if (pitchchoice::semitonesFor (choice) == semitones)
+            return choice;
+    throw usageError ("--" + option + ": " + given + " semitones is past the widest interval, "
+                      + std::to_string (pitchchoice::widestInterval) + " semitones either way");
+}
+
+// A harmony is named by the words of its label or its degree spelled out:
+// "3rd", "third harmony". A degree names its row whole, so "3r" names none.
+std::vector<std::string> harmonyWords (const std::string& label)
+{
+    auto words = wordsOf (label);
+    words.push_back (degreeNames[label[0] - '0']);
+    return words;
+}
+
+// "Pitch": semitones or an interval's common name, then the harmony rows.
 int pitchChoice (const std::string& wanted, const std::string& option, const std::string& given)
 {
     if (const auto semitones = wholeNumber (wanted, true))
-    {
-        for (int choice = pitchchoice::unison; choice < pitchchoice::count; ++choice)
-            if (pitchchoice::semitonesFor (choice) == *semitones)
-                return choice;
-        throw usageError ("--" + option + ": " + given + " semitones is past the widest interval, "
-                          + std::to_string (pitchchoice::widestInterval) + " semitones either way");
-    }
-    const auto texts = textsOf (PitchIndex);
+        return fixedInterval (*semitones, option, given);
+    for (const auto& interval : intervalNames)
+        if (wanted == interval.name)
+            return fixedInterval (interval.semitones, option, given);
+
+    const auto texts = choiceTextsOf (PitchIndex);
     const std::vector<std::string> harmonies (texts.begin(), texts.begin() + pitchchoice::harmonyRows);
     if (const auto exact = exactText (harmonies, wanted))
         return *exact;
-    // A degree names its row whole: "3rd", "3rd harmony", but not "3r".
-    for (int row = 0; row < pitchchoice::harmonyRows; ++row)
-    {
-        const std::string label = normaliseChoiceText (harmonies[(size_t) row]);
-        const auto degreeEnd = label.find (' ');
-        const auto wordsEnd = label.find (' ', degreeEnd + 1);
-        if (wanted == label.substr (0, degreeEnd) || wanted == label.substr (0, wordsEnd))
-            return row;
-    }
+    const auto byWords = [&wanted] (const std::string& label) { return wordsAllIn (wanted, harmonyWords (label)); };
+    if (const auto row = onlyChoiceWhere (harmonies, byWords, option, given))
+        return *row;
     throw noSuchChoice (PitchIndex, option, given);
 }
 
@@ -153,7 +204,7 @@ std::optional<int> keyByNote (const std::string& wanted)
     if (! minor && ! mode.empty() && mode != "maj" && mode != "major")
         return std::nullopt;
 
-    const auto texts = textsOf (KeyIndex);
+    const auto texts = choiceTextsOf (KeyIndex);
     for (size_t i = 0; i < texts.size(); ++i)
     {
         const std::string& label = texts[i];
@@ -167,7 +218,7 @@ std::optional<int> keyByNote (const std::string& wanted)
 
 int keyChoice (const std::string& wanted, const std::string& option, const std::string& given)
 {
-    const auto texts = textsOf (KeyIndex);
+    const auto texts = choiceTextsOf (KeyIndex);
     if (const auto exact = exactText (texts, wanted))
         return *exact;
     if (const auto byNote = keyByNote (wanted))
@@ -177,16 +228,18 @@ int keyChoice (const std::string& wanted, const std::string& option, const std::
     throw noSuchChoice (KeyIndex, option, given);
 }
 
+// The others: the text, the index, or words or a start that pick one.
 int otherChoice (int parameterIndex, const std::string& wanted, const std::string& option, const std::string& given)
 {
-    const auto texts = textsOf (parameterIndex);
+    const auto texts = choiceTextsOf (parameterIndex);
     if (const auto exact = exactText (texts, wanted))
         return *exact;
     if (const auto index = listIndex (wanted, (int) texts.size()))
         return *index;
-    if (! wanted.empty())
-        if (const auto prefix = uniquePrefix (texts, wanted, option, given))
-            return *prefix;
+    const auto named = [&wanted] (const std::string& label)
+    { return (! wanted.empty() && label.compare (0, wanted.size(), wanted) == 0) || wordsAllIn (wanted, wordsOf (label)); };
+    if (const auto choice = onlyChoiceWhere (texts, named, option, given))
+        return *choice;
     throw noSuchChoice (parameterIndex, option, given);
 }
 } // namespace
@@ -203,20 +256,20 @@ int matchChoice (int parameterIndex, const std::string& given, const std::string
 
 std::string acceptedChoiceForms (int parameterIndex)
 {
-    const auto texts = textsOf (parameterIndex);
+    const auto texts = choiceTextsOf (parameterIndex);
     if (parameterIndex == PitchIndex)
         return "give semitones (7, +7, -5; -" + std::to_string (pitchchoice::widestInterval) + " .. +"
-               + std::to_string (pitchchoice::widestInterval) + ") or a harmony by its degree (3rd, \"3rd harmony\") or label ("
-               + quoted (texts, { 0, pitchchoice::harmonyRows - 1 }, " .. ") + ")";
+               + std::to_string (pitchchoice::widestInterval) + "; unison, octave, \"octave down\") or a harmony by its degree "
+               "(3rd, third, \"3rd harmony\") or label (" + quoted (texts, { 0, pitchchoice::harmonyRows - 1 }, " .. ") + ")";
     if (parameterIndex == KeyIndex)
         return "give a key by name (G, Em, F#, Gb, F#m; sharps or flats), its label (" + quoted (texts, { 0, 1 }, ", ")
                + " ...) or its index 0.." + std::to_string (texts.size() - 1);
-    return "give " + quoted (texts, allOf (texts), " or ") + ", an unambiguous start of one, or its index 0.."
+    return "give " + quoted (texts, allOf (texts), " or ") + ", words or a start that pick one, or its index 0.."
            + std::to_string (texts.size() - 1);
 }
 
 int keyTonic (int keyChoice)
 {
     size_t length = 0;
-    return pitchClassOf (normaliseChoiceText (textsOf (KeyIndex)[(size_t) keyChoice]), length).value_or (0);
+    return pitchClassOf (normaliseChoiceText (choiceTextsOf (KeyIndex)[(size_t) keyChoice]), length).value_or (0);
 }

@@ -86,7 +86,7 @@ sf_count_t streamTell (void* user)
 SF_VIRTUAL_IO checkedStreamIo { streamLength, streamSeek, streamRead, streamWrite, streamTell };
 } // namespace
 
-OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format, double rate, int channelCount, int bits)
+OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format, double rate, int channelCount, SampleDepth depth)
     : target (targetFile), temporary (targetFile), channels (channelCount), sampleRate (rate)
 {
     removeOnInterruption (temporary.getFile());
@@ -95,7 +95,7 @@ OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format
         stream = std::make_unique<CheckedFileStream> (temporary.getFile(), intact);
         if (! stream->openedOk())
             throw ioError ("cannot write " + pathOf (target) + ": " + stream->getStatus().getErrorMessage().toStdString());
-        if (isFloatWav (format, bits))
+        if (isFloatWav (format, depth))
         {
             writeFloatWavHeader();
             return;
@@ -104,11 +104,11 @@ OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format
         SF_INFO info {};
         info.samplerate = (int) sampleRate;
         info.channels = channels;
-        info.format = libsndfileFormatFor (format, bits);
+        info.format = libsndfileFormatFor (format, depth);
         file = sf_open_virtual (&checkedStreamIo, SFM_WRITE, &info, stream.get());
         if (file == nullptr)
             throw ioError ("cannot write " + pathOf (target) + " as " + format.name + " at " + std::to_string (info.samplerate)
-                           + " Hz with " + std::to_string (bits) + " bits: " + sf_strerror (nullptr));
+                           + " Hz with " + std::to_string (depth.bits) + " bits: " + sf_strerror (nullptr));
         // Integer outputs saturate rather than wrap where the harmony peaks past full scale.
         sf_command (file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     }

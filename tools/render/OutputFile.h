@@ -14,7 +14,7 @@ class CheckedFileStream;
 class OutputFile
 {
 public:
-    OutputFile (const juce::File& target, const OutputFormat& format, double sampleRate, int channels, int bits);
+    OutputFile (const juce::File& target, const OutputFormat& format, double sampleRate, int channels, SampleDepth depth);
     ~OutputFile();
     OutputFile (const OutputFile&) = delete;
     OutputFile& operator= (const OutputFile&) = delete;

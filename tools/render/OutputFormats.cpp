@@ -1,17 +1,21 @@
 #include "OutputFormats.h"
 
+#include "ListText.h"
 #include "ToolError.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace
 {
-const OutputFormat wav { "WAV", SF_FORMAT_WAV, { 16, 24, 32 } };
-const OutputFormat aiff { "AIFF", SF_FORMAT_AIFF, { 16, 24 } };
-const OutputFormat flac { "FLAC", SF_FORMAT_FLAC, { 16, 24 } };
+const OutputFormat formats[] = {
+    { "WAV", SF_FORMAT_WAV, { ".wav" }, { 16, 24, 32 }, true },
+    { "AIFF", SF_FORMAT_AIFF, { ".aiff", ".aif" }, { 16, 24, 32 }, false },
+    { "FLAC", SF_FORMAT_FLAC, { ".flac" }, { 16, 24 }, false },
+};
 
 std::string lowerCase (std::string text)
 {
@@ -20,56 +24,77 @@ std::string lowerCase (std::string text)
     return text;
 }
 
-bool holds (const OutputFormat& format, int bits)
+bool holds (const OutputFormat& format, SampleDepth depth)
 {
-    return std::find (format.depths.begin(), format.depths.end(), bits) != format.depths.end();
+    if (depth.floatingPoint)
+        return format.holdsFloatingPoint;
+    return std::find (format.integerBits.begin(), format.integerBits.end(), depth.bits) != format.integerBits.end();
 }
 
+// What --bits N asks for.
+SampleDepth requestedDepth (int bits)
+{
+    return { bits, bits == 32 };
+}
+
+// The depths --bits can ask of the format.
 std::string depthList (const OutputFormat& format)
 {
-    std::string list;
-    for (const int depth : format.depths)
-        list += (list.empty() ? "" : ", ") + std::to_string (depth);
-    return list;
+    std::vector<std::string> depths;
+    for (const int bits : { 16, 24, 32 })
+        if (holds (format, requestedDepth (bits)))
+            depths.push_back (std::to_string (bits));
+    return listText (depths);
 }
 } // namespace
 
-const OutputFormat& outputFormatFor (const std::string& extension)
+std::string outputExtensionList()
 {
-    const std::string wanted = lowerCase (extension);
-    if (wanted == ".wav")
-        return wav;
-    if (wanted == ".aif" || wanted == ".aiff")
-        return aiff;
-    if (wanted == ".flac")
-        return flac;
-    throw usageError ("cannot write '" + extension + "' files; the output must end in .wav, .aif, .aiff or .flac");
+    std::vector<std::string> extensions;
+    for (const auto& format : formats)
+        extensions.push_back (format.extensions[0]);
+    return listText (extensions);
+}
+
+const OutputFormat& outputFormatFor (const std::string& output)
+{
+    const std::string extension = std::filesystem::path (output).extension().string();
+    if (extension.empty())
+        throw usageError ("the output " + output + " has no extension to choose its format by; end its name in "
+                          + outputExtensionList());
+    for (const auto& format : formats)
+        for (const auto& known : format.extensions)
+            if (lowerCase (extension) == known)
+                return format;
+    throw usageError ("cannot write '" + extension + "' files; the output must end in " + outputExtensionList());
 }
 
 void checkBitDepth (const OutputFormat& format, int requestedBits)
 {
-    if (requestedBits != 0 && ! holds (format, requestedBits))
+    if (requestedBits != 0 && ! holds (format, requestedDepth (requestedBits)))
         throw usageError ("--bits " + std::to_string (requestedBits) + ": a " + format.name + " file holds "
                           + depthList (format) + " bits");
 }
 
-int outputBitDepth (const OutputFormat& format, int requestedBits, int inputBits)
+SampleDepth outputBitDepth (const OutputFormat& format, int requestedBits, SampleDepth input)
 {
     if (requestedBits != 0)
-        return requestedBits;
-    return holds (format, inputBits) ? inputBits : 24;
+        return requestedDepth (requestedBits);
+    return holds (format, input) ? input : SampleDepth { 24, false };
 }
 
-int libsndfileFormatFor (const OutputFormat& format, int bits)
+int libsndfileFormatFor (const OutputFormat& format, SampleDepth depth)
 {
-    if (bits == 16)
+    if (depth.floatingPoint)
+        return format.libsndfileFormat | SF_FORMAT_FLOAT;
+    if (depth.bits == 16)
         return format.libsndfileFormat | SF_FORMAT_PCM_16;
-    if (bits == 24)
+    if (depth.bits == 24)
         return format.libsndfileFormat | SF_FORMAT_PCM_24;
-    return format.libsndfileFormat | SF_FORMAT_FLOAT;
+    return format.libsndfileFormat | SF_FORMAT_PCM_32;
 }
 
-bool isFloatWav (const OutputFormat& format, int bits)
+bool isFloatWav (const OutputFormat& format, SampleDepth depth)
 {
-    return format.libsndfileFormat == SF_FORMAT_WAV && bits == 32;
+    return format.libsndfileFormat == SF_FORMAT_WAV && depth.floatingPoint;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SampleDepth.h"
+
 #include <string>
 #include <vector>
 
@@ -8,22 +10,29 @@ struct OutputFormat
 {
     const char* name;
     int libsndfileFormat; // major format, SF_FORMAT_*
-    std::vector<int> depths; // 32 is floating point
+    std::vector<std::string> extensions; // lower case, the usual one first
+    std::vector<int> integerBits;
+    bool holdsFloatingPoint;
 };
 
-// Throws a usage error for an extension the renderer cannot write.
-const OutputFormat& outputFormatFor (const std::string& extension);
+// ".wav, .aiff or .flac": the usual extension of each format, for messages.
+std::string outputExtensionList();
 
+// The format the output's extension names, in any case. Throws a usage error
+// for a name without an extension or one the renderer cannot write.
+const OutputFormat& outputFormatFor (const std::string& output);
+
+// --bits: 16 or 24 bits integer, or 32 floating point.
 void checkBitDepth (const OutputFormat& format, int requestedBits);
 
-// requestedBits 0 means "as the input": its depth where the format holds it,
-// else 24.
-int outputBitDepth (const OutputFormat& format, int requestedBits, int inputBits);
+// requestedBits 0 means "as the input": its depth and encoding where the
+// format holds them, else 24 bits.
+SampleDepth outputBitDepth (const OutputFormat& format, int requestedBits, SampleDepth input);
 
 // The full libsndfile format code for a depth the format holds.
-int libsndfileFormatFor (const OutputFormat& format, int bits);
+int libsndfileFormatFor (const OutputFormat& format, SampleDepth depth);
 
 // libsndfile gives a float WAV a format chunk without the extension size
 // that non-PCM formats must carry, and sox warns about it (in the extensible
 // form, too); the renderer writes these files itself.
-bool isFloatWav (const OutputFormat& format, int bits);
+bool isFloatWav (const OutputFormat& format, SampleDepth depth);

@@ -1,5 +1,6 @@
 #include "OutputPath.h"
 
+#include "OutputFormats.h"
 #include "ToolError.h"
 
 #include <filesystem>
@@ -9,7 +10,7 @@ namespace fs = std::filesystem;
 void checkOutputPath (const std::string& output)
 {
     if (output == "-")
-        throw usageError ("cannot write to standard output; name an output file ending in .wav, .aif, .aiff or .flac");
+        throw usageError ("cannot write to standard output; name an output file ending in " + outputExtensionList());
     std::error_code error;
     if (fs::is_directory (output, error))
         throw usageError ("the output " + output + " is a folder; name a file in it");

@@ -1,11 +1,14 @@
 #include "ParameterSettings.h"
 
 #include "ChoiceMatching.h"
+#include "ChoiceTexts.h"
 #include "NumberText.h"
+#include "parameters/DecimalText.h"
 #include "parameters/ParameterTable.h"
 #include "ToolError.h"
 
 #include <cctype>
+#include <charconv>
 
 std::string optionNameFor (const std::string& parameterName)
 {
@@ -31,21 +34,12 @@ std::vector<std::string> parameterOptionNames (const ParameterModel& model)
     return names;
 }
 
-std::vector<std::string> choiceTexts (const PluginParameter& parameter, const ChoiceLists& lists)
-{
-    std::vector<std::string> texts;
-    const int list = (int) parameter.choiceList;
-    for (int i = 0; i < lists.size (list); ++i)
-        texts.push_back (lists.text (list, i));
-    return texts;
-}
-
 namespace
 {
 float continuousValue (const PluginParameter& parameter, const ParameterSetting& setting)
 {
     const double highest = parameter.minimum + parameter.range;
-    const auto value = finiteNumber (setting.value);
+    const auto value = wholeFiniteDecimal (setting.value);
     if (! value || *value < parameter.minimum || *value > highest)
         throw usageError ("--" + setting.option + " wants a number from " + numberText (parameter.minimum)
                           + " to " + numberText (highest) + ", not '" + setting.value + "'");
@@ -59,16 +53,16 @@ float choiceValue (const ParameterSetting& setting)
 
 // Choices are listed with their index where an index names them; a number
 // given for "Pitch" is semitones instead.
-std::string describeRange (const PluginParameter& parameter, int index, const ChoiceLists& lists)
+std::string describeRange (const PluginParameter& parameter, int index)
 {
     if (parameter.kind != ParameterKind::Choice)
         return numberText (parameter.minimum) + " .. " + numberText (parameter.minimum + parameter.range)
                + ", default " + numberText (parameter.plain.load());
 
-    const auto texts = choiceTexts (parameter, lists);
-    std::string result = "default \"" + texts[(size_t) parameter.choiceIndex.load()] + "\"; choices:";
+    const auto texts = choiceTextsOf (index);
+    std::string result = "default " + quotedChoice (texts[(size_t) parameter.choiceIndex.load()]) + "; choices:";
     for (size_t i = 0; i < texts.size(); ++i)
-        result += "\n      " + (index == PitchIndex ? std::string() : std::to_string (i) + "  ") + "\"" + texts[i] + "\"";
+        result += "\n      " + (index == PitchIndex ? std::string() : std::to_string (i) + "  ") + quotedChoice (texts[i]);
     return result + "\n    " + acceptedChoiceForms (index);
 }
 } // namespace
@@ -87,14 +81,47 @@ void applySettings (ParameterModel& model, const std::vector<ParameterSetting>& 
         model.setParameterValue (settings[i].index, values[i]);
 }
 
-std::string describeParameters (const ParameterModel& model, const ChoiceLists& lists)
+namespace
+{
+std::string twoDecimals (double value)
+{
+    char digits[64];
+    const auto result = std::to_chars (digits, digits + sizeof (digits), value, std::chars_format::fixed, 2);
+    return std::string (digits, result.ptr);
+}
+} // namespace
+
+std::vector<SettingValue> settingValues (const ParameterModel& model)
+{
+    std::vector<SettingValue> values;
+    for (int i = 0; i < (int) model.parameters.size(); ++i)
+    {
+        const auto& parameter = *model.parameters[(size_t) i];
+        const bool choice = parameter.kind == ParameterKind::Choice;
+        if (i != DetectModeIndex)
+            values.push_back ({ i, parameter.name,
+                                choice ? choiceTextsOf (i)[(size_t) parameter.choiceIndex.load()] : twoDecimals (parameter.plain.load()),
+                                choice });
+    }
+    return values;
+}
+
+std::string settingsLine (const ParameterModel& model)
+{
+    std::string line;
+    for (const auto& value : settingValues (model))
+        line += (line.empty() ? "" : ", ") + value.name + " " + (value.choice ? quotedChoice (value.text) : value.text);
+    return line;
+}
+
+std::string describeParameters (const ParameterModel& model)
 {
     std::string text;
     for (size_t i = 0; i < model.parameters.size(); ++i)
     {
         const auto& parameter = *model.parameters[i];
         text += "--" + optionNameFor (parameter.name) + "  (\"" + parameter.name + "\")  "
-                + describeRange (parameter, (int) i, lists) + "\n";
+                + describeRange (parameter, (int) i) + "\n";
     }
     return text;
 }

@@ -2,7 +2,6 @@
 
 #include "RenderOptions.h"
 
-#include "parameters/ChoiceLists.h"
 #include "parameters/ParameterModel.h"
 
 #include <string>
@@ -11,8 +10,6 @@
 // "Transient Mode" -> "transient-mode", "MonoStereo" -> "mono-stereo".
 std::string optionNameFor (const std::string& parameterName);
 std::vector<std::string> parameterOptionNames (const ParameterModel& model);
-
-std::vector<std::string> choiceTexts (const PluginParameter& parameter, const ChoiceLists& lists);
 
 // The value the parameter setter takes for a setting: normalised for a
 // continuous parameter (given in its own units), the choice index for a
@@ -24,5 +21,23 @@ float setterValueFor (const PluginParameter& parameter, const ParameterSetting& 
 // model as it was.
 void applySettings (ParameterModel& model, const std::vector<ParameterSetting>& settings);
 
+// A parameter's value as the render takes it: its choice's text, or the
+// number in the parameter's units to two decimals.
+struct SettingValue
+{
+    int index = 0;
+    std::string name;
+    std::string text;
+    bool choice = false;
+};
+
+// The parameters that shape the sound, in index order: "Detect Mode" only
+// changes what the editor displays.
+std::vector<SettingValue> settingValues (const ParameterModel& model);
+
+// The settings as the renderer understood them, in one line: Blend 0.50,
+// Detune 0.00, Pitch "3rd Harmony +3/+4", Key "C  / Am", ...
+std::string settingsLine (const ParameterModel& model);
+
 // One line per parameter: option, range or choices, default.
-std::string describeParameters (const ParameterModel& model, const ChoiceLists& lists);
+std::string describeParameters (const ParameterModel& model);

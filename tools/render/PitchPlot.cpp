@@ -22,6 +22,18 @@ int pitchClassOf (int midiNote)
     return ((midiNote % 12) + 12) % 12;
 }
 
+// A reading is drawn when the one before or after it on the same trace lies
+// within a semitone of it: a lone reading elsewhere is a detector catching
+// an onset or a noise, not a note.
+bool isDrawn (const std::vector<PitchReading>& readings, size_t i, double PitchReading::*hz)
+{
+    if (readings[i].*hz <= 0.0)
+        return false;
+    const double note = midiNoteOf (readings[i].*hz);
+    const auto near = [&] (size_t j) { return readings[j].*hz > 0.0 && std::abs (midiNoteOf (readings[j].*hz) - note) <= 1.0; };
+    return (i > 0 && near (i - 1)) || (i + 1 < readings.size() && near (i + 1));
+}
+
 bool inScale (int midiNote, int tonic)
 {
     const int step = pitchClassOf (midiNote - tonic);
@@ -33,7 +45,7 @@ std::string noteName (int midiNote)
     return std::string (noteNames[pitchClassOf (midiNote)]) + std::to_string (midiNote / 12 - 1);
 }
 
-void drawRows (juce::Graphics& g, const PlotGeometry& geometry, int tonic)
+void drawRows (juce::Graphics& g, const PlotGeometry& geometry, std::optional<int> tonic)
 {
     const float plotLeft = (float) PlotGeometry::left;
     const float plotWidth = (float) (PlotGeometry::width - PlotGeometry::left - PlotGeometry::right);
@@ -42,9 +54,9 @@ void drawRows (juce::Graphics& g, const PlotGeometry& geometry, int tonic)
     for (int note = geometry.lowestNote; note <= geometry.highestNote; ++note)
     {
         const float rowTop = geometry.yFor (note) - rowHeight / 2.0f;
-        if (inScale (note, tonic))
+        if (tonic && inScale (note, *tonic))
         {
-            g.setColour (juce::Colour (pitchClassOf (note - tonic) == 0 ? 0xffd9e6d0 : 0xffeef3e8));
+            g.setColour (pitchClassOf (note - *tonic) == 0 ? tonicRowColour : scaleRowColour);
             g.fillRect (plotLeft, rowTop, plotWidth, rowHeight);
         }
         g.setColour (juce::Colour (pitchClassOf (note) == 0 ? 0xff9a9a9a : 0xffdadada));
@@ -109,14 +121,14 @@ void drawTrace (juce::Graphics& g, const std::vector<PitchReading>& readings, co
     g.setColour (colour);
     const float lowest = geometry.yFor (geometry.lowestNote - 0.5);
     const float highest = geometry.yFor (geometry.highestNote + 0.5);
-    for (const auto& reading : readings)
+    for (size_t i = 0; i < readings.size(); ++i)
     {
-        if (reading.*hz <= 0.0)
+        if (! isDrawn (readings, i, hz))
             continue;
-        const float y = geometry.yFor (midiNoteOf (reading.*hz));
+        const float y = geometry.yFor (midiNoteOf (readings[i].*hz));
         if (y > lowest || y < highest)
             continue;
-        g.fillEllipse (geometry.xFor (reading.seconds) - 2.0f, y - 2.0f, 4.0f, 4.0f);
+        g.fillEllipse (geometry.xFor (readings[i].seconds) - 2.0f, y - 2.0f, 4.0f, 4.0f);
     }
 }
 
@@ -124,15 +136,40 @@ void drawTitle (juce::Graphics& g, const std::string& title)
 {
     g.setColour (juce::Colours::black);
     g.setFont (juce::Font (typeface, 14.0f, juce::Font::plain));
-    g.drawText (title, PlotGeometry::left, 4, PlotGeometry::width - PlotGeometry::left - 260, 24, juce::Justification::centredLeft);
+    g.drawText (title, PlotGeometry::left, 4, PlotGeometry::width - PlotGeometry::left - PlotGeometry::right, 20,
+                juce::Justification::centredLeft);
+}
+
+// One entry of the legend at `left`, its mark then its text; returns where
+// the next one starts.
+float drawLegendEntry (juce::Graphics& g, float left, juce::Colour colour, bool dot, const juce::String& text)
+{
+    constexpr float top = 26.0f, height = 20.0f;
+    g.setColour (colour);
+    if (dot)
+        g.fillEllipse (left, top + 6.0f, 8.0f, 8.0f);
+    else
+    {
+        g.fillRect (left - 2.0f, top + 3.0f, 12.0f, 14.0f);
+        g.setColour (juce::Colours::grey);
+        g.drawRect (left - 2.0f, top + 3.0f, 12.0f, 14.0f, 1.0f);
+    }
+    g.setColour (dot ? colour : juce::Colours::black);
+    const float width = g.getCurrentFont().getStringWidthFloat (text) + 4.0f;
+    g.drawText (text, juce::Rectangle<float> (left + 14.0f, top, width, height), juce::Justification::centredLeft);
+    return left + 14.0f + width + 18.0f;
+}
+
+void drawLegend (juce::Graphics& g, bool keyShaded)
+{
     g.setFont (juce::Font (typeface, 13.0f, juce::Font::plain));
-    const int legendLeft = PlotGeometry::width - 250;
-    g.setColour (inputTraceColour);
-    g.fillEllipse ((float) legendLeft, 12.0f, 8.0f, 8.0f);
-    g.drawText ("input (detected)", legendLeft + 12, 4, 110, 24, juce::Justification::centredLeft);
-    g.setColour (outputTraceColour);
-    g.fillEllipse ((float) legendLeft + 128.0f, 12.0f, 8.0f, 8.0f);
-    g.drawText ("output (measured)", legendLeft + 140, 4, 110, 24, juce::Justification::centredLeft);
+    float left = (float) PlotGeometry::left;
+    left = drawLegendEntry (g, left, inputTraceColour, true, "input (detected)");
+    left = drawLegendEntry (g, left, outputTraceColour, true, "output (measured)");
+    if (! keyShaded)
+        return;
+    left = drawLegendEntry (g, left, scaleRowColour, false, "the key's scale");
+    drawLegendEntry (g, left, tonicRowColour, false, "its tonic");
 }
 } // namespace
 
@@ -154,19 +191,17 @@ float PlotGeometry::yFor (double midiNote) const
 PlotGeometry plotGeometryFor (const std::vector<PitchReading>& readings, double seconds)
 {
     std::vector<double> notes;
-    for (const auto& reading : readings)
-        for (const double hz : { reading.inputHz, reading.outputHz })
-            if (hz > 0.0)
-                notes.push_back (midiNoteOf (hz));
+    for (size_t i = 0; i < readings.size(); ++i)
+        for (const auto hz : { &PitchReading::inputHz, &PitchReading::outputHz })
+            if (isDrawn (readings, i, hz))
+                notes.push_back (midiNoteOf (readings[i].*hz));
     PlotGeometry geometry;
     geometry.seconds = std::max (seconds, 0.1);
     if (notes.empty())
         return geometry;
-    std::sort (notes.begin(), notes.end());
-    const double low = notes[notes.size() / 20];
-    const double high = notes[notes.size() - 1 - notes.size() / 20];
-    geometry.lowestNote = (int) std::lround (low) - plotMarginRows;
-    geometry.highestNote = (int) std::lround (high) + plotMarginRows;
+    const auto [low, high] = std::minmax_element (notes.begin(), notes.end());
+    geometry.lowestNote = (int) std::lround (*low) - plotMarginRows;
+    geometry.highestNote = (int) std::lround (*high) + plotMarginRows;
     return geometry;
 }
 
@@ -182,18 +217,23 @@ juce::Image drawPitchPlot (const std::vector<PitchReading>& readings, const Plot
     drawTrace (g, readings, geometry, &PitchReading::outputHz, outputTraceColour);
     drawMarkLabels (g, geometry, description.marks);
     drawTitle (g, description.title);
+    drawLegend (g, description.keyTonic.has_value());
     return picture;
 }
 
-void writePitchPlot (const juce::Image& picture, const juce::File& target)
+PlotFile::PlotFile (const juce::Image& picture, const juce::File& targetFile) : target (targetFile), temporary (targetFile)
 {
-    juce::TemporaryFile temporary (target);
-    {
-        juce::FileOutputStream stream (temporary.getFile());
-        juce::PNGImageFormat png;
-        if (! stream.openedOk() || ! png.writeImageToStream (picture, stream) || (stream.flush(), stream.getStatus().failed()))
-            throw ioError ("cannot write the plot " + target.getFullPathName().toStdString());
-    }
+    juce::FileOutputStream stream (temporary.getFile());
+    juce::PNGImageFormat png;
+    if (! stream.openedOk())
+        throw ioError ("cannot write the plot " + target.getFullPathName().toStdString() + ": "
+                       + stream.getStatus().getErrorMessage().toStdString());
+    if (! png.writeImageToStream (picture, stream) || (stream.flush(), stream.getStatus().failed()))
+        throw ioError ("cannot write the plot " + target.getFullPathName().toStdString() + " (disk full?)");
+}
+
+void PlotFile::commit()
+{
     if (! temporary.overwriteTargetFileWithTemporary())
         throw ioError ("cannot replace " + target.getFullPathName().toStdString());
 }

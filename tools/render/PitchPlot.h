@@ -4,18 +4,20 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 // Where the picture puts a time and a note: time across, one grid row per
-// semitone, two rows of room above and below the notes the traces hold.
+// semitone, two rows of room above and below the notes the traces hold. The
+// title and the legend take the two lines above the notes.
 struct PlotGeometry
 {
     static constexpr int width = 1200;
     static constexpr int height = 640;
     static constexpr int left = 56;
     static constexpr int right = 16;
-    static constexpr int top = 36;
+    static constexpr int top = 52;
     static constexpr int bottom = 32;
 
     double seconds = 1.0;
@@ -28,8 +30,9 @@ struct PlotGeometry
     float rowHeight() const;
 };
 
-// The outermost twentieth of the readings at either end is left out of the
-// range, so a stray octave error does not squash the picture.
+// Every reading drawn gets a row, however far it lies: an octave down from a
+// low note, or an octave error the detector holds for more than one block.
+// The traces leave out lone readings, which are onsets and noise.
 PlotGeometry plotGeometryFor (const std::vector<PitchReading>& readings, double seconds);
 
 // A setting changed during the render, drawn as a line across the notes.
@@ -42,7 +45,9 @@ struct PlotMark
 struct PlotDescription
 {
     std::string title; // the settings at the start, in one line
-    int keyTonic = 0; // pitch class of the key's major tonic at the start, C = 0
+    // Pitch class of the major tonic (C = 0) of the key whose scale is
+    // shaded; none for no shading.
+    std::optional<int> keyTonic;
     std::vector<PlotMark> marks; // in time order
 };
 
@@ -50,8 +55,23 @@ struct PlotDescription
 inline const juce::Colour inputTraceColour { 0xff1f6fd0 };
 inline const juce::Colour outputTraceColour { 0xffe8590c };
 inline const juce::Colour changeMarkColour { 0xff7a3fb0 };
+inline const juce::Colour scaleRowColour { 0xffeef3e8 };
+inline const juce::Colour tonicRowColour { 0xffd9e6d0 };
 
 juce::Image drawPitchPlot (const std::vector<PitchReading>& readings, const PlotGeometry& geometry, const PlotDescription& description);
 
-// Writes the picture as PNG; throws an I/O error when it cannot.
-void writePitchPlot (const juce::Image& picture, const juce::File& target);
+// The picture as a PNG file beside its target, which it replaces only on
+// commit, so the plot and the audio appear together or not at all.
+class PlotFile
+{
+public:
+    // Throws an I/O error with the reason when the picture cannot be written.
+    PlotFile (const juce::Image& picture, const juce::File& target);
+
+    // Moves the picture over the target.
+    void commit();
+
+private:
+    juce::File target;
+    juce::TemporaryFile temporary;
+};

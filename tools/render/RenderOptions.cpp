@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "ClosestName.h"
+#include "FileNameText.h"
 #include "SettingChanges.h"
 #include "ToolError.h"
 
@@ -60,41 +62,50 @@ private:
     std::optional<std::string> inlineValue;
 };
 
+struct Flag
+{
+    const char* name;
+    bool RenderOptions::*member;
+};
+constexpr Flag flags[] = {
+    { "same-length", &RenderOptions::sameLength }, { "quiet", &RenderOptions::quiet }, { "list", &RenderOptions::list },
+    { "help", &RenderOptions::help },              { "version", &RenderOptions::version }, { "align", &RenderOptions::align },
+};
+
+struct ValueOption
+{
+    const char* name;
+    void (*apply) (RenderOptions&, const std::string& value, const std::vector<std::string>& parameterOptions);
+};
+const ValueOption valueOptions[] = {
+    { "state", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.state = value; } },
+    { "change", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>& parameterOptions)
+      { options.changes.push_back (parseSettingChange (value, parameterOptions)); } },
+    { "midi", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.midiFile = value; } },
+    { "plot", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.plotFile = value; } },
+    { "block-size", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&)
+      { options.blockSize = parseInteger ("block-size", value, 1, maximumBlockSize); } },
+    { "bits", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.bits = parseBits (value); } },
+};
+
 bool applyFlag (RenderOptions& options, const std::string& name)
 {
-    if (name == "same-length")
-        options.sameLength = true;
-    else if (name == "quiet")
-        options.quiet = true;
-    else if (name == "list")
-        options.list = true;
-    else if (name == "help")
-        options.help = true;
-    else if (name == "align")
-        options.align = true;
-    else
-        return false;
-    return true;
+    for (const auto& flag : flags)
+        if (name == flag.name)
+            return options.*flag.member = true;
+    return false;
 }
 
 bool applyValueOption (RenderOptions& options, const std::string& name, ArgumentReader& reader,
                        const std::vector<std::string>& parameterOptions)
 {
-    if (name == "state")
-        options.state = reader.valueFor (name);
-    else if (name == "change")
-        options.changes.push_back (parseSettingChange (reader.valueFor (name), parameterOptions));
-    else if (name == "midi")
-        options.midiFile = reader.valueFor (name);
-    else if (name == "plot")
-        options.plotFile = reader.valueFor (name);
-    else if (name == "block-size")
-        options.blockSize = parseInteger (name, reader.valueFor (name), 1, maximumBlockSize);
-    else if (name == "bits")
-        options.bits = parseBits (reader.valueFor (name));
-    else
-        return false;
-    return true;
+    for (const auto& option : valueOptions)
+        if (name == option.name)
+        {
+            option.apply (options, reader.valueFor (name), parameterOptions);
+            return true;
+        }
+    return false;
 }
 
 bool applyParameterOption (RenderOptions& options, const std::string& name, ArgumentReader& reader,
@@ -104,13 +115,27 @@ bool applyParameterOption (RenderOptions& options, const std::string& name, Argu
     if (found == parameterOptions.end())
         return false;
     const int index = (int) (found - parameterOptions.begin());
-    options.settings.push_back ({ index, name, reader.valueFor (name) });
+    const std::string value = reader.valueFor (name);
+    if (looksLikeFileName (value))
+        throw usageError ("--" + name + " needs a value; " + value + " is a file name");
+    options.settings.push_back ({ index, name, value });
     return true;
+}
+
+ToolError unknownOption (const std::string& name, const std::vector<std::string>& parameterOptions)
+{
+    std::vector<std::string> known = parameterOptions;
+    for (const auto& flag : flags)
+        known.push_back (flag.name);
+    for (const auto& option : valueOptions)
+        known.push_back (option.name);
+    const auto meant = closestName (name, known);
+    return usageError ("unknown option '--" + name + "'" + (meant ? "; did you mean --" + *meant + "?" : std::string (" (try --help)")));
 }
 
 void takePositionals (RenderOptions& options, const std::vector<std::string>& positionals)
 {
-    if (options.help || options.list)
+    if (options.help || options.list || options.version)
         return;
     if (positionals.size() != 2)
         throw usageError ("expected an INPUT and an OUTPUT file (try --help)");
@@ -151,7 +176,7 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments,
             throw usageError ("--" + name + " takes no value");
         if (! applyFlag (options, name) && ! applyValueOption (options, name, reader, parameterOptions)
             && ! applyParameterOption (options, name, reader, parameterOptions))
-            throw usageError ("unknown option '--" + name + "' (try --help)");
+            throw unknownOption (name, parameterOptions);
     }
 
     takePositionals (options, positionals);
@@ -176,13 +201,15 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "Parameters (one option each; --list shows ranges, defaults and choices):\n"
            "  --blend V              share of the shifted signal, 0..1\n"
            "  --detune S             offset in semitones, -1..1\n"
-           "  --pitch C              semitones (7, +7, -5; -12..+12), or a harmony by its degree\n"
-           "                         (3rd, \"3rd harmony\") or its label (\"3rd Harmony +3/+4\")\n"
+           "  --pitch C              semitones (7, +7, -5; -12..+12; unison, octave, \"octave down\"),\n"
+           "                         or a harmony by its degree (3rd, third, \"3rd harmony\") or its\n"
+           "                         label (\"3rd Harmony +3/+4\")\n"
            "  --key C                a key by name (G, Em, F#, Gb, F#m, \"A minor\"; sharps or\n"
            "                         flats), its label (\"G  / Em\") or its index 0..11\n"
            "  --transient-mode C, --mono-stereo C, --detect-mode C, --function-mode C\n"
-           "                         a choice by its text or an unambiguous start of it\n"
-           "                         (--mono-stereo st), or by its 0-based index\n"
+           "                         a choice by its text, by words of it no other choice holds\n"
+           "                         (--transient-mode off, --function-mode force), by an\n"
+           "                         unambiguous start of it (--mono-stereo st), or by its 0-based index\n"
            "  Case and repeated blanks never matter. All parameter options:" + parameterList + "\n"
            "  --state TEXT|FILE      a state (up to eight comma-separated values from 0 to 1, as\n"
            "                         the plug-in saves it), or a file holding one, applied first;\n"
@@ -200,8 +227,9 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         the keys and the pitch wheel steer the keyboard modes\n"
            "  --block-size N         samples per block, 1.." + std::to_string (maximumBlockSize) + " (default 512)\n"
            "  --bits 16|24|32        output depth; 32 is floating point (WAV only); default:\n"
-           "                         the input's depth, floating point for a floating-point input\n"
-           "                         (24 where the output format cannot hold that)\n"
+           "                         the input's depth and encoding (32-bit integer stays integer,\n"
+           "                         floating point stays floating point; 24 where the output\n"
+           "                         format cannot hold that)\n"
            "  --same-length          write exactly the input's frame count; by default silence is\n"
            "                         fed after the input (0.1 s, or the voice's delay if longer)\n"
            "                         so the delayed voice ends whole\n"
@@ -210,11 +238,16 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         dry signal is mixed in at the Blend, and at each change of it,\n"
            "                         by the renderer\n"
            "  --plot FILE.png        also draw the render: the input's detected pitch and the\n"
-           "                         output's pitch over time on a note grid, the key's scale shaded\n"
-           "                         (the key at the start) and each change marked where it applied\n"
-           "  --quiet                no progress bar (shown only when standard error is a terminal)\n"
+           "                         output's pitch over time on a note grid (channel 1 of a stereo\n"
+           "                         input), the scale of the key at the start shaded where a harmony\n"
+           "                         follows it or --key names it, and each change marked where it\n"
+           "                         applied; written with the output, or neither is\n"
+           "  --quiet                neither the line of settings the render starts with nor the\n"
+           "                         progress bar (shown only when standard error is a terminal);\n"
+           "                         warnings remain\n"
            "  --list                 print every parameter with its range, default and choices\n"
            "  --help, -h             this text\n"
+           "  --version              the program's version\n"
            "  Every option takes its value as the next argument or after '=' (--pitch=+7).\n"
            "\n"
            "Exit status: 0 done; 2 wrong command line; 1 a file could not be read or written.\n"

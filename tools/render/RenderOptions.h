@@ -41,6 +41,7 @@ struct RenderOptions
     bool quiet = false;
     bool list = false;
     bool help = false;
+    bool version = false;
 };
 
 // The least silence fed after the input so the delayed voice comes out

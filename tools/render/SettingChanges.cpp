@@ -5,6 +5,8 @@
 #include "StateText.h"
 #include "ToolError.h"
 
+#include "parameters/DecimalText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +21,7 @@ ToolError changeError (const std::string& argument, const std::string& why)
 
 double changeSeconds (const std::string& argument, const std::string& text)
 {
-    const auto seconds = finiteNumber (text);
+    const auto seconds = wholeFiniteDecimal (text);
     if (! seconds || *seconds < 0.0)
         throw changeError (argument, "the time '" + text + "' is not a number of seconds from 0 on");
     return *seconds;

@@ -8,16 +8,29 @@
 
 namespace
 {
-int depthOf (int format)
+SampleDepth depthOf (int format)
 {
     switch (format & SF_FORMAT_SUBMASK)
     {
         case SF_FORMAT_PCM_S8:
         case SF_FORMAT_PCM_U8:
-        case SF_FORMAT_PCM_16: return 16;
-        case SF_FORMAT_PCM_24: return 24;
-        default: return 32;
+        case SF_FORMAT_PCM_16: return { 16, false };
+        case SF_FORMAT_PCM_24: return { 24, false };
+        case SF_FORMAT_PCM_32: return { 32, false };
+        default: return { 32, true };
     }
+}
+
+// An MP3 states its length from its Xing header, which leaves the encoder's
+// delay and padding in, or without one estimates it from the file's size and
+// bit rate, which a tag or a varying rate throws off by a percent or so.
+// Only a shortfall past that means audio is missing.
+int64_t shortfallAllowedFor (int format, int64_t statedFrames)
+{
+    constexpr int64_t mpegFrameSamples = 1152;
+    if ((format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG)
+        return 0;
+    return statedFrames / 50 + 3 * mpegFrameSamples;
 }
 
 // libsndfile clamps a data length that runs past the end of the file and
@@ -53,7 +66,8 @@ SoundFileInput::SoundFileInput (const std::string& path) : filePath (path)
     channelCount = info.channels;
     rate = (double) info.samplerate;
     stated = info.frames;
-    depth = depthOf (info.format);
+    sampleDepth = depthOf (info.format);
+    shortfallAllowed = shortfallAllowedFor (info.format, stated);
     headerOverstates = logSaysHeaderOverstates (file);
     if (channelCount < 1 || channelCount > 2)
     {
@@ -81,5 +95,5 @@ int64_t SoundFileInput::read (float* interleaved, int64_t frames)
 
 bool SoundFileInput::endedEarly() const
 {
-    return ended && (headerOverstates || delivered < stated);
+    return ended && (headerOverstates || stated - delivered > shortfallAllowed);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SampleDepth.h"
+
 #include <cstdint>
 #include <string>
 
@@ -25,9 +27,9 @@ public:
     double sampleRate() const { return rate; }
     int64_t statedFrames() const { return stated; }
 
-    // The depth an output "as the input" takes: 16, 24, or 32 for floating
-    // point, which also stands for every compressed format.
-    int bits() const { return depth; }
+    // The depth an output "as the input" takes: 16, 24 or 32 bits integer,
+    // or floating point, which also stands for every compressed format.
+    SampleDepth depth() const { return sampleDepth; }
 
     // Reads up to `frames` interleaved frames; fewer only where the data ends.
     // Throws an I/O error if the file cannot be read.
@@ -35,7 +37,8 @@ public:
 
     int64_t framesRead() const { return delivered; }
 
-    // True once the data has ended short of what the header states.
+    // True once the data has ended short of what the header states, by more
+    // than an MP3's estimate of its length can be off.
     bool endedEarly() const;
 
 private:
@@ -44,7 +47,8 @@ private:
     int channelCount = 0;
     double rate = 0.0;
     int64_t stated = 0;
-    int depth = 32;
+    SampleDepth sampleDepth;
+    int64_t shortfallAllowed = 0;
     bool headerOverstates = false;
     bool ended = false;
     int64_t delivered = 0;

@@ -1,14 +1,13 @@
 #include "StateText.h"
 
+#include "FileNameText.h"
 #include "ToolError.h"
 
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
+#include "parameters/DecimalText.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <locale.h>
 
 namespace
 {
@@ -21,13 +20,10 @@ std::string fileContents (const std::string& path)
     return text;
 }
 
-// The plug-in writes its state with the C locale's decimal point.
 bool isUnitNumber (const std::string& field)
 {
-    static const locale_t cLocale = newlocale (LC_ALL_MASK, "C", (locale_t) 0);
-    char* end = nullptr;
-    const double value = strtod_l (field.c_str(), &end, cLocale);
-    return ! field.empty() && *end == '\0' && value >= 0.0 && value <= 1.0;
+    const auto value = wholeFiniteDecimal (field);
+    return value && *value >= 0.0 && *value <= 1.0;
 }
 
 void checkStateText (const std::string& text, const std::string& shown, int parameterCount)
@@ -55,6 +51,8 @@ std::string stateTextFor (const std::string& value, int parameterCount)
 {
     std::error_code error;
     const bool isFile = std::filesystem::is_regular_file (value, error);
+    if (! isFile && looksLikeFileName (value) && ! std::filesystem::exists (value, error))
+        throw usageError ("--state: no such file: " + value);
     const std::string text = isFile ? fileContents (value) : value;
     checkStateText (text, isFile ? "file " + value : "'" + value + "'", parameterCount);
     return text;

@@ -5,8 +5,8 @@
 #include "MidiFileEvents.h"
 #include "OutputPath.h"
 #include "PitchPlot.h"
-#include "ChoiceMatching.h"
 #include "ParameterSettings.h"
+#include "PlotSettings.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
@@ -18,6 +18,7 @@
 #include "engine/VoiceLatency.h"
 #include "processor/VizaViziAudioProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -85,44 +86,36 @@ std::unique_ptr<AlignedMix> alignedMixFor (const RenderOptions& options, PitchEn
     return std::make_unique<AlignedMix> (channels, delay, takePluginMix (engine, {}, true));
 }
 
-// "phrase.wav: Pitch "3rd Harmony +3/+4", Key "C  / Am", Blend 0.50, ..."
-// Choices that name themselves stand alone.
-std::string settingsTitle (const PitchEngine& engine, const std::string& input)
+bool keyAskedFor (const RenderOptions& options)
 {
-    std::string title = juce::File (input).getFileName().toStdString() + ":";
-    for (int i = 0; i < (int) engine.parameters.size(); ++i)
-    {
-        const auto& parameter = *engine.parameters[(size_t) i];
-        const bool named = i == PitchIndex || i == KeyIndex || parameter.kind != ParameterKind::Choice;
-        const std::string value = parameter.kind == ParameterKind::Choice
-                                      ? parameterTable[(size_t) i].choices.texts[parameter.choiceIndex.load()]
-                                      : juce::String (parameter.plain.load(), 2).toStdString();
-        if (i != DetectModeIndex)
-            title += std::string (i == 0 ? " " : ", ") + (named ? parameter.name + " " : "") + value;
-    }
-    return title;
+    return std::any_of (options.settings.begin(), options.settings.end(),
+                        [] (const ParameterSetting& setting) { return setting.index == KeyIndex; });
 }
 
 // The picture's title and scale show the settings the render starts with;
 // the changes are marked where they applied.
-PlotDescription plotDescriptionFor (const PitchEngine& engine, const std::string& input)
+PlotDescription plotDescriptionFor (const PitchEngine& engine, const RenderOptions& options, int channels)
 {
-    return { settingsTitle (engine, input), keyTonic (engine.parameters[KeyIndex]->choiceIndex.load()), {} };
+    return { plotTitle (engine, options.input, channels), shadedKeyTonic (engine, keyAskedFor (options)), {} };
 }
 
-void writePlot (const PitchTraceRecorder& traces, PlotDescription description, double seconds, const juce::File& target,
-                const ChangeSchedule& changes)
+// Written beside its target before the audio is committed, so a picture
+// that cannot be written leaves no audio behind either.
+std::unique_ptr<PlotFile> plotFileFor (const PitchTraceRecorder* traces, PlotDescription description, double seconds,
+                                       const RenderOptions& options, const ChangeSchedule& changes)
 {
+    if (traces == nullptr)
+        return nullptr;
     description.marks = changes.marks();
-    const auto geometry = plotGeometryFor (traces.readings(), seconds);
-    writePitchPlot (drawPitchPlot (traces.readings(), geometry, description), target);
+    const auto geometry = plotGeometryFor (traces->readings(), seconds);
+    return std::make_unique<PlotFile> (drawPitchPlot (traces->readings(), geometry, description), fileArgument (*options.plotFile));
 }
 
 // Refusals that need no file opened.
 const OutputFormat& checkPaths (const RenderOptions& options)
 {
     checkOutputPath (options.output);
-    const auto& format = outputFormatFor (fileArgument (options.output).getFileExtension().toStdString());
+    const auto& format = outputFormatFor (options.output);
     checkBitDepth (format, options.bits);
     checkNotSameFile (options.input, options.output, "the input");
     if (options.midiFile)
@@ -149,8 +142,10 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options,
     warnIfSecondChannelUnheard (processor.engine, input.channels());
 
     OutputFile output (fileArgument (options.output), format, input.sampleRate(), input.channels(),
-                       outputBitDepth (format, options.bits, input.bits()));
-    const auto description = plotDescriptionFor (processor.engine, options.input); // the Blend asked for, before --align takes it
+                       outputBitDepth (format, options.bits, input.depth()));
+    const auto description = plotDescriptionFor (processor.engine, options, input.channels()); // the Blend asked for, before --align takes it
+    if (! options.quiet)
+        std::fprintf (stderr, "quintaloom-render: %s\n", settingsLine (processor.engine).c_str());
     const auto alignedMix = alignedMixFor (options, processor.engine, input.channels(), input.sampleRate());
     const auto pitchTraces = options.plotFile ? std::make_unique<PitchTraceRecorder> (input.sampleRate(), processor.engine)
                                               : nullptr;
@@ -161,9 +156,10 @@ int renderFile (VizaViziAudioProcessor& processor, const RenderOptions& options,
                                       [&bar] (double fraction) { bar.update (fraction); }, alignedMix.get(), pitchTraces.get(),
                                       &schedule });
     }
+    const auto plot = plotFileFor (pitchTraces.get(), description, (double) frames / input.sampleRate(), options, schedule);
     output.commit();
-    if (pitchTraces != nullptr)
-        writePlot (*pitchTraces, description, (double) frames / input.sampleRate(), fileArgument (*options.plotFile), schedule);
+    if (plot != nullptr)
+        plot->commit();
     warnIfCutShort (input);
     return 0;
 }
@@ -179,9 +175,14 @@ int run (const std::vector<std::string>& arguments)
         std::fputs (usageText (optionNames).c_str(), stdout);
         return 0;
     }
+    if (options.version)
+    {
+        std::puts ("quintaloom-render " JucePlugin_VersionString);
+        return 0;
+    }
     if (options.list)
     {
-        std::fputs (describeParameters (processor.engine, processor.controller.choiceLists).c_str(), stdout);
+        std::fputs (describeParameters (processor.engine).c_str(), stdout);
         return 0;
     }
 
