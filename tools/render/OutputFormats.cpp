@@ -46,6 +46,12 @@ std::string depthList (const OutputFormat& format)
             depths.push_back (std::to_string (bits));
     return listText (depths);
 }
+
+// The format names are read letter by letter ("an AIFF file") but for WAV.
+std::string withArticle (const std::string& formatName)
+{
+    return (formatName.rfind ("A", 0) == 0 ? "an " : "a ") + formatName;
+}
 } // namespace
 
 std::string outputExtensionList()
@@ -72,7 +78,7 @@ const OutputFormat& outputFormatFor (const std::string& output)
 void checkBitDepth (const OutputFormat& format, int requestedBits)
 {
     if (requestedBits != 0 && ! holds (format, requestedDepth (requestedBits)))
-        throw usageError ("--bits " + std::to_string (requestedBits) + ": a " + format.name + " file holds "
+        throw usageError ("--bits " + std::to_string (requestedBits) + ": " + withArticle (format.name) + " file holds "
                           + depthList (format) + " bits");
 }
 
