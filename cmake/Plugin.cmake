@@ -67,6 +67,7 @@ target_link_libraries(Quintaloom
         juce::juce_recommended_config_flags)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Lv2ActivateResets.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Vst3HostQuirks.cmake)
 
 # Completes what JUCE writes into the LV2 bundle's description: the pitch
 # plug-in class, the maker's homepage.
