@@ -66,6 +66,7 @@ target_link_libraries(Quintaloom
         PkgConfig::JUCE_SYSTEM_CODECS
         juce::juce_recommended_config_flags)
 
+include(${CMAKE_CURRENT_LIST_DIR}/JuceWrapperPatch.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Lv2ActivateResets.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Vst3HostQuirks.cmake)
 

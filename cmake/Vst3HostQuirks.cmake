@@ -16,23 +16,10 @@
 #    restartComponent takes again, so choosing a user preset froze Ardour.
 #    The copy posts that notice to the message thread instead: the host hears
 #    it after its call has returned.
-#
-# Each patch stops the configure step if JUCE's text is not found, rather
-# than building an unpatched wrapper.
 
 set(juce_vst3_wrapper ${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp)
 set(juce_vst3_common ${JUCE_MODULES_DIR}/juce_audio_processors/format_types/juce_VST3Common.h)
 set(vst3_patched_dir ${CMAKE_BINARY_DIR}/juce_vst3_patched)
-
-# Replaces FIND by REPLACE in the variable TEXT, or stops with WHAT.
-function(quintaloom_patch text_var find replace what)
-    string(FIND "${${text_var}}" "${find}" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "JUCE's VST3 wrapper has changed, cannot patch: ${what}")
-    endif()
-    string(REPLACE "${find}" "${replace}" patched "${${text_var}}")
-    set(${text_var} "${patched}" PARENT_SCOPE)
-endfunction()
 
 # JUCE's sources have CRLF line ends; the patches are written with LF.
 file(READ ${juce_vst3_common} common_text)
@@ -133,10 +120,5 @@ quintaloom_patch(wrapper_text
 
 file(WRITE ${vst3_patched_dir}/juce_VST3_Wrapper_host_quirks.cpp "${wrapper_text}")
 
-get_target_property(vst3_wrapper_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
-list(TRANSFORM vst3_wrapper_sources REPLACE ".*/juce_audio_plugin_client_VST3\\.cpp$"
-     ${vst3_patched_dir}/juce_VST3_Wrapper_host_quirks.cpp OUTPUT_VARIABLE patched_vst3_sources)
-if(patched_vst3_sources STREQUAL vst3_wrapper_sources)
-    message(FATAL_ERROR "JUCE's VST3 wrapper target has no juce_audio_plugin_client_VST3.cpp to replace")
-endif()
-set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${patched_vst3_sources}")
+quintaloom_use_patched_wrapper(juce_audio_plugin_client_VST3 juce_audio_plugin_client_VST3.cpp
+                               ${vst3_patched_dir}/juce_VST3_Wrapper_host_quirks.cpp)
