@@ -25,6 +25,7 @@ packages=(
     locales
     libsndfile1-dev
     libjack-jackd2-dev jackd2 jalv
+    ardour
     fonts-dejavu-core imagemagick
 )
 

@@ -69,7 +69,9 @@ target_link_libraries(Quintaloom
         PkgConfig::JUCE_SYSTEM_CODECS
         juce::juce_recommended_config_flags)
 
+include(${CMAKE_CURRENT_LIST_DIR}/JuceWrapperPatch.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Lv2ActivateResets.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Vst3HostQuirks.cmake)
 
 # Completes what JUCE writes into the LV2 bundle's description and mends what
 # fails validation against the LV2 schemas (cmake/Lv2Description.cmake).
