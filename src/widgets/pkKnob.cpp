@@ -1,5 +1,7 @@
 #include "pkKnob.h"
 
+#include "LeaveKeysToTheHost.h"
+
 namespace
 {
 constexpr int bubbleHoverMilliseconds = 2000;
@@ -22,6 +24,7 @@ pkKnob::pkKnob (int x, int y, juce::Component* editor, int index, std::unique_pt
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     slider.setBounds (x, y, width, lookAndFeel.frameHeight);
     slider.setComponentID (juce::String (index));
+    leaveKeysToTheHost (slider);
 
     if (auto* listener = dynamic_cast<juce::Slider::Listener*> (editor))
         slider.addListener (listener);
