@@ -105,6 +105,7 @@ pkButton* pcontroller::addLinkButton()
 pkKnob* pcontroller::addKnob (int index, int x, int y)
 {
     auto knob = std::make_unique<pkKnob> (x, y, container.component, index, loadImageResource ("knobpolar_png"));
+    knob->showValuesInUnitOf (*engine->parameters[(size_t) index]);
     auto* raw = knob.get();
     adopt (std::move (knob), raw->slider);
     return raw;

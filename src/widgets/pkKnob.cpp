@@ -29,7 +29,6 @@ pkKnob::pkKnob (int x, int y, juce::Component* editor, int index, std::unique_pt
     if (auto* listener = dynamic_cast<juce::Slider::Listener*> (editor))
         slider.addListener (listener);
 
-    slider.setNumDecimalPlacesToDisplay (3);
     slider.setPopupDisplayEnabled (true, true, editor, bubbleHoverMilliseconds);
 }
 
@@ -46,4 +45,10 @@ double pkKnob::getValue()
 void pkKnob::setTooltip (const char* text)
 {
     slider.setTooltip (text);
+}
+
+void pkKnob::showValuesInUnitOf (const PluginParameter& parameter)
+{
+    slider.textFromValueFunction = [&parameter] (double normalised)
+    { return juce::String (parameter.unit.textFor (plainFor (parameter, normalised))); };
 }

@@ -66,7 +66,6 @@ TEST (WidgetKit, KnobIsARotaryZeroToOneWithoutTextBox)
     EXPECT_EQ (knob.slider.getMaximum(), 1.0);
     EXPECT_EQ (knob.slider.getInterval(), 0.0);
     EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::NoTextBox);
-    EXPECT_EQ (knob.slider.getTextFromValue (0.5), "0.500");
 }
 
 TEST (WidgetKit, SetValueNeverNotifiesTheWindow)

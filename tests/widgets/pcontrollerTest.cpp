@@ -107,6 +107,25 @@ TEST_F (ControllerFixture, ABuildShowsTheParameterValuesWithoutNotifying)
     EXPECT_EQ (window.notifications, 0);
 }
 
+// What the bubble shows while a knob turns.
+TEST_F (ControllerFixture, KnobsReadInTheirParametersUnits)
+{
+    controller.buildControls();
+    struct Case
+    {
+        int index;
+        double normalised;
+        const char* text;
+    };
+    const Case cases[] = {
+        { BlendIndex, 0.74, "74 % wet" },     { BlendIndex, 0.0, "0 % wet" },       { BlendIndex, 1.0, "100 % wet" },
+        { DetuneIndex, 0.615, "+23 cents" },  { DetuneIndex, 0.0, "-100 cents" },   { DetuneIndex, 1.0, "+100 cents" },
+        { DetuneIndex, 0.5, "0 cents" },      { DetuneIndex, 0.4999, "0 cents" },   { DetuneIndex, 0.4, "-20 cents" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (knob (c.index).slider.getTextFromValue (c.normalised), c.text) << c.index << " at " << c.normalised;
+}
+
 TEST_F (ControllerFixture, RebuildsNeverAccumulateAndRemovalClearsEveryBinding)
 {
     for (int round = 0; round < 4; ++round)
