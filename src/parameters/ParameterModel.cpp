@@ -35,6 +35,7 @@ int ParameterModel::appendParameter (double minimum, double maximum, double defa
     p->choiceList = choiceList;
     p->minimum = minimum;
     p->range = maximum - minimum;
+    p->defaultValue = defaultValue;
     p->unit = unit;
     p->plain.store (defaultValue, relaxed);
     p->normalised.store (normalisedFor (*p, defaultValue), relaxed);

@@ -22,6 +22,7 @@ struct PluginParameter
     int64_t choiceList = 0;
     double minimum = 0.0;
     double range = 0.0;
+    double defaultValue = 0.0;
     DisplayUnit unit;
     std::atomic<double> normalised { 0.0 };
     std::atomic<double> plain { 0.0 };

@@ -105,7 +105,9 @@ pkButton* pcontroller::addLinkButton()
 pkKnob* pcontroller::addKnob (int index, int x, int y)
 {
     auto knob = std::make_unique<pkKnob> (x, y, container.component, index, loadImageResource ("knobpolar_png"));
-    knob->showValuesInUnitOf (*engine->parameters[(size_t) index]);
+    const auto& parameter = *engine->parameters[(size_t) index];
+    knob->showValuesInUnitOf (parameter);
+    knob->doubleClickReturnsToDefaultOf (parameter);
     auto* raw = knob.get();
     adopt (std::move (knob), raw->slider);
     return raw;

@@ -52,3 +52,8 @@ void pkKnob::showValuesInUnitOf (const PluginParameter& parameter)
     slider.textFromValueFunction = [&parameter] (double normalised)
     { return juce::String (parameter.unit.textFor (plainFor (parameter, normalised))); };
 }
+
+void pkKnob::doubleClickReturnsToDefaultOf (const PluginParameter& parameter)
+{
+    slider.setDoubleClickReturnValue (true, normalisedFor (parameter, parameter.defaultValue));
+}

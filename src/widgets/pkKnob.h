@@ -23,6 +23,7 @@ public:
     // unit. The parameter must outlive the knob, as the engine's do the
     // editor's controls.
     void showValuesInUnitOf (const PluginParameter& parameter);
+    void doubleClickReturnsToDefaultOf (const PluginParameter& parameter);
 
     KnobLookAndFeelNormal lookAndFeel;
     juce::Slider slider;
