@@ -2,6 +2,7 @@
 
 #include "../processor/EditorFactory.h"
 #include "../processor/VizaViziAudioProcessor.h"
+#include "../widgets/LeaveKeysToTheHost.h"
 
 #include <cstdlib>
 
@@ -10,6 +11,7 @@ VizaViziAudioProcessorEditor::VizaViziAudioProcessorEditor (VizaViziAudioProcess
 {
     guiController = &processor.controller;
     processor.editorSlot.component = this;
+    leaveKeysToTheHost (*this);
     guiController->buildControls();
     startTimer (tickMilliseconds);
     setResizable (false, false);

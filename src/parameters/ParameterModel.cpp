@@ -10,11 +10,6 @@ namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
 
-double normalisedFor (const PluginParameter& p, double plain)
-{
-    return p.range > 0.0 ? (plain - p.minimum) / p.range : 0.0;
-}
-
 void storeChoice (PluginParameter& p, double v)
 {
     const double plain = std::clamp (v, p.minimum, p.minimum + p.range);
@@ -27,18 +22,21 @@ void storeContinuous (PluginParameter& p, double v)
 {
     const double normalised = std::clamp (v, 0.0, 1.0);
     p.normalised.store (normalised, relaxed);
-    p.plain.store (normalised * p.range + p.minimum, relaxed);
+    p.plain.store (plainFor (p, normalised), relaxed);
 }
 } // namespace
 
 int ParameterModel::appendParameter (double minimum, double maximum, double defaultValue,
-                                     ParameterKind kind, const char* name, int64_t choiceList)
+                                     ParameterKind kind, const char* name, int64_t choiceList,
+                                     DisplayUnit unit)
 {
     auto p = std::make_unique<PluginParameter>();
     p->kind = kind;
     p->choiceList = choiceList;
     p->minimum = minimum;
     p->range = maximum - minimum;
+    p->defaultValue = defaultValue;
+    p->unit = unit;
     p->plain.store (defaultValue, relaxed);
     p->normalised.store (normalisedFor (*p, defaultValue), relaxed);
     p->choiceIndex.store (kind == ParameterKind::Choice ? (int) defaultValue : 0, relaxed);
@@ -59,7 +57,7 @@ void ParameterModel::appendParameterTable (const ChoiceLists& lists)
     {
         const bool choice = row.kind == ParameterKind::Choice;
         const double maximum = choice ? lists.size (row.choiceList) - 1 : row.maximum;
-        appendParameter (row.minimum, maximum, row.defaultValue, row.kind, row.name, row.choiceList);
+        appendParameter (row.minimum, maximum, row.defaultValue, row.kind, row.name, row.choiceList, row.unit);
     }
 }
 

@@ -25,7 +25,7 @@ class ParameterModel
 {
 public:
     int appendParameter (double minimum, double maximum, double defaultValue,
-                         ParameterKind kind, const char* name, int64_t choiceList);
+                         ParameterKind kind, const char* name, int64_t choiceList, DisplayUnit unit);
     void clearParameters();
     // Clears the list and appends the eight parameters in index order; a
     // choice's maximum is its list's last index.

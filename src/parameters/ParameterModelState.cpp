@@ -51,7 +51,7 @@ void ParameterModel::readState (const char* text, int length)
         {
             auto& p = *parameters[field];
             const double normalised = std::clamp (parseField (text + position), 0.0, 1.0);
-            const double plain = normalised * p.range + p.minimum;
+            const double plain = plainFor (p, normalised);
             p.normalised.store (normalised);
             p.plain.store (plain);
             if (p.kind == ParameterKind::Choice)

@@ -46,6 +46,7 @@ struct ParameterRow
     int choiceList; // 0 for continuous parameters
     ChoiceTexts choices;
     ChangeReach reach;
+    DisplayUnit unit; // continuous parameters only
 };
 
 // "Pitch": the harmony rows come first, then the fixed intervals 0, +1 .. +12
@@ -100,12 +101,12 @@ constexpr int parameterCount = 8;
 
 // The eight parameters in index order.
 inline constexpr std::array<ParameterRow, parameterCount> parameterTable { {
-    { "Blend", ParameterKind::Continuous, 0.0, 1.0, 0.5, 0, {}, ChangeReach::Mix },
-    { "Detune", ParameterKind::Continuous, -1.0, 1.0, 0.0, 0, {}, ChangeReach::Reapply },
-    { "Pitch", ParameterKind::Choice, 0.0, 0.0, 1.0, 0, choicetexts::of (choicetexts::pitch), ChangeReach::Retune },
-    { "Key", ParameterKind::Choice, 0.0, 0.0, 0.0, 1, choicetexts::of (choicetexts::key), ChangeReach::Retune },
-    { "Transient Mode", ParameterKind::Choice, 0.0, 0.0, 1.0, 2, choicetexts::of (choicetexts::transientMode), ChangeReach::Retune },
-    { "MonoStereo", ParameterKind::Choice, 0.0, 0.0, 0.0, 3, choicetexts::of (choicetexts::monoStereo), ChangeReach::Retune },
-    { "Detect Mode", ParameterKind::Choice, 0.0, 0.0, 0.0, 4, choicetexts::of (choicetexts::detectMode), ChangeReach::Retune },
-    { "Function Mode", ParameterKind::Choice, 0.0, 0.0, 0.0, 5, choicetexts::of (choicetexts::functionMode), ChangeReach::Retune },
+    { "Blend", ParameterKind::Continuous, 0.0, 1.0, 0.5, 0, {}, ChangeReach::Mix, { 100.0, "% wet", false } },
+    { "Detune", ParameterKind::Continuous, -1.0, 1.0, 0.0, 0, {}, ChangeReach::Reapply, { 100.0, "cents", true } },
+    { "Pitch", ParameterKind::Choice, 0.0, 0.0, 1.0, 0, choicetexts::of (choicetexts::pitch), ChangeReach::Retune, {} },
+    { "Key", ParameterKind::Choice, 0.0, 0.0, 0.0, 1, choicetexts::of (choicetexts::key), ChangeReach::Retune, {} },
+    { "Transient Mode", ParameterKind::Choice, 0.0, 0.0, 1.0, 2, choicetexts::of (choicetexts::transientMode), ChangeReach::Retune, {} },
+    { "MonoStereo", ParameterKind::Choice, 0.0, 0.0, 0.0, 3, choicetexts::of (choicetexts::monoStereo), ChangeReach::Retune, {} },
+    { "Detect Mode", ParameterKind::Choice, 0.0, 0.0, 0.0, 4, choicetexts::of (choicetexts::detectMode), ChangeReach::Retune, {} },
+    { "Function Mode", ParameterKind::Choice, 0.0, 0.0, 0.0, 5, choicetexts::of (choicetexts::functionMode), ChangeReach::Retune, {} },
 } };

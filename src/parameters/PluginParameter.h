@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DisplayUnit.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -20,9 +22,22 @@ struct PluginParameter
     int64_t choiceList = 0;
     double minimum = 0.0;
     double range = 0.0;
+    double defaultValue = 0.0;
+    DisplayUnit unit;
     std::atomic<double> normalised { 0.0 };
     std::atomic<double> plain { 0.0 };
     std::atomic<int> choiceIndex { 0 };
     std::string name;
     std::atomic<pkControl*> control { nullptr };
 };
+
+inline double plainFor (const PluginParameter& p, double normalised)
+{
+    return normalised * p.range + p.minimum;
+}
+
+// A parameter without a range sits at 0.
+inline double normalisedFor (const PluginParameter& p, double plain)
+{
+    return p.range > 0.0 ? (plain - p.minimum) / p.range : 0.0;
+}

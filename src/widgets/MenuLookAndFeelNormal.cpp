@@ -1,6 +1,7 @@
 #include "MenuLookAndFeelNormal.h"
 
 #include "ControlPositions.h"
+#include "LeaveKeysToTheHost.h"
 #include "PanelFont.h"
 
 namespace
@@ -42,6 +43,15 @@ void MenuLookAndFeelNormal::positionComboBoxText (juce::ComboBox& box, juce::Lab
 {
     label.setBounds (menuTextIndent, 1, box.getWidth() - 30, box.getHeight() - 2);
     label.setFont (getComboBoxFont (box));
+}
+
+// Most clicks on a menu land on its text, which would otherwise hand the
+// keyboard focus on to whatever nearby control takes it.
+juce::Label* MenuLookAndFeelNormal::createComboBoxTextBox (juce::ComboBox& box)
+{
+    auto* label = juce::LookAndFeel_V4::createComboBoxTextBox (box);
+    leaveKeysToTheHost (*label);
+    return label;
 }
 
 void MenuLookAndFeelNormal::drawSeparator (juce::Graphics& g, juce::Rectangle<int> area)

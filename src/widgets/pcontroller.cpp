@@ -3,6 +3,7 @@
 #include "../engine/PitchEngine.h"
 #include "ControlPositions.h"
 #include "ImageResources.h"
+#include "PitchMenuColumns.h"
 #include "pkButton.h"
 #include "pkKnob.h"
 #include "pkMenu.h"
@@ -105,6 +106,9 @@ pkButton* pcontroller::addLinkButton()
 pkKnob* pcontroller::addKnob (int index, int x, int y)
 {
     auto knob = std::make_unique<pkKnob> (x, y, container.component, index, loadImageResource ("knobpolar_png"));
+    const auto& parameter = *engine->parameters[(size_t) index];
+    knob->showValuesInUnitOf (parameter);
+    knob->doubleClickReturnsToDefaultOf (parameter);
     auto* raw = knob.get();
     adopt (std::move (knob), raw->slider);
     return raw;
@@ -114,7 +118,11 @@ pkMenu* pcontroller::addMenu (int index, int x, int y, int64_t list)
 {
     auto menu = std::make_unique<pkMenu> (x, y, x + menuWidth, y + menuHeight, container.component, index);
     for (const auto& entry : choiceLists.entries ((int) list))
+    {
         menu->box.addItem (menuItemIndent + entry.text, entry.position + firstItemId);
+        if (index == PitchIndex)
+            endPitchMenuGroupAt (*menu->box.getRootMenu(), entry.position);
+    }
     auto* raw = menu.get();
     adopt (std::move (menu), raw->box);
     return raw;

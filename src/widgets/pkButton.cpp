@@ -2,6 +2,7 @@
 
 #include "../parameters/ParameterModel.h"
 #include "ControlPositions.h"
+#include "LeaveKeysToTheHost.h"
 
 pkButton::pkButton (juce::Component* editor, std::unique_ptr<juce::Image> image)
 {
@@ -11,6 +12,7 @@ pkButton::pkButton (juce::Component* editor, std::unique_ptr<juce::Image> image)
     button.setLookAndFeel (&lookAndFeel);
     button.setBounds (linkArea.x, linkArea.y, width, height);
     button.setComponentID (juce::String (WebLinkId));
+    leaveKeysToTheHost (button);
 
     if (auto* listener = dynamic_cast<juce::Button::Listener*> (editor))
         button.addListener (listener);

@@ -1,5 +1,7 @@
 #include "pkKnob.h"
 
+#include "LeaveKeysToTheHost.h"
+
 namespace
 {
 constexpr int bubbleHoverMilliseconds = 2000;
@@ -22,11 +24,11 @@ pkKnob::pkKnob (int x, int y, juce::Component* editor, int index, std::unique_pt
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     slider.setBounds (x, y, width, lookAndFeel.frameHeight);
     slider.setComponentID (juce::String (index));
+    leaveKeysToTheHost (slider);
 
     if (auto* listener = dynamic_cast<juce::Slider::Listener*> (editor))
         slider.addListener (listener);
 
-    slider.setNumDecimalPlacesToDisplay (3);
     slider.setPopupDisplayEnabled (true, true, editor, bubbleHoverMilliseconds);
 }
 
@@ -43,4 +45,15 @@ double pkKnob::getValue()
 void pkKnob::setTooltip (const char* text)
 {
     slider.setTooltip (text);
+}
+
+void pkKnob::showValuesInUnitOf (const PluginParameter& parameter)
+{
+    slider.textFromValueFunction = [&parameter] (double normalised)
+    { return juce::String (parameter.unit.textFor (plainFor (parameter, normalised))); };
+}
+
+void pkKnob::doubleClickReturnsToDefaultOf (const PluginParameter& parameter)
+{
+    slider.setDoubleClickReturnValue (true, normalisedFor (parameter, parameter.defaultValue));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../parameters/PluginParameter.h"
 #include "../parameters/pkControl.h"
 #include "ControlPositions.h"
 #include "KnobLookAndFeelNormal.h"
@@ -18,6 +19,11 @@ public:
     double getValue() override;
     int getKind() override { return KindKnob; }
     void setTooltip (const char* text) override;
+    // The bubble shown while turning reads the parameter's values in its
+    // unit. The parameter must outlive the knob, as the engine's do the
+    // editor's controls.
+    void showValuesInUnitOf (const PluginParameter& parameter);
+    void doubleClickReturnsToDefaultOf (const PluginParameter& parameter);
 
     KnobLookAndFeelNormal lookAndFeel;
     juce::Slider slider;

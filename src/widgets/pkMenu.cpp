@@ -1,5 +1,7 @@
 #include "pkMenu.h"
 
+#include "LeaveKeysToTheHost.h"
+
 namespace
 {
 const juce::Colour menuGrey (0xff474747);
@@ -17,6 +19,9 @@ pkMenu::pkMenu (int left, int top, int right, int bottom, juce::Component* edito
     box.setTextWhenNoChoicesAvailable ("(no choices)");
     box.setBounds (left, top, right - left, bottom - top);
     box.setComponentID (juce::String (index));
+    // After the look-and-feel and the editable state: ComboBox switches its
+    // focus back on whenever either makes its text non-editable anew.
+    leaveKeysToTheHost (box);
 
     if (auto* listener = dynamic_cast<juce::ComboBox::Listener*> (editor))
         box.addListener (listener);

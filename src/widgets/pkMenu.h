@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../parameters/pkControl.h"
+#include "MenuBox.h"
 #include "MenuLookAndFeelNormal.h"
 
 // A drop-down menu for a choice parameter. Its value is the 0-based position
@@ -16,5 +17,5 @@ public:
     void setTooltip (const char* text) override;
 
     MenuLookAndFeelNormal lookAndFeel;
-    juce::ComboBox box;
+    MenuBox box;
 };

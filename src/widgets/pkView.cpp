@@ -1,5 +1,7 @@
 #include "pkView.h"
 
+#include "LeaveKeysToTheHost.h"
+
 namespace
 {
 const juce::Colour viewTextGrey (0xffbebebe);
@@ -27,6 +29,8 @@ pkView::pkView (int x, int y, int width, int height, std::unique_ptr<juce::Image
     // A view has no listener; letting clicks through keeps it from hiding
     // the controls and the window behind it from the mouse.
     button.setInterceptsMouseClicks (false, false);
+    // Still a focusable button to JUCE: a click elsewhere could hand it the focus.
+    leaveKeysToTheHost (button);
 }
 
 void pkView::setTooltip (const char* text)

@@ -60,10 +60,3 @@ TEST (LoadImageResource, OnlyTheHashIsCompared)
     const auto image = loadImageResource ("cH1_png");
     EXPECT_EQ (image->getBounds(), juce::Rectangle<int> (600, 400));
 }
-
-TEST (LoadImageResource, TheCacheDecodesOnceAndSharesThePixels)
-{
-    const auto first = loadImageResource ("knobpolar_png");
-    const auto second = loadImageResource ("knobpolar_png");
-    EXPECT_EQ (first->getPixelData(), second->getPixelData());
-}

@@ -1,3 +1,4 @@
+#include "ImageCompare.h"
 #include "widgets/ImageResources.h"
 #include "widgets/KnobLookAndFeelNormal.h"
 #include "widgets/MenuLookAndFeelNormal.h"
@@ -7,27 +8,6 @@
 
 namespace
 {
-// Pixels of `image` whose alpha is not zero, as a bounding box and a count.
-struct Coverage
-{
-    juce::Rectangle<int> box;
-    int count = 0;
-};
-
-Coverage coverageOf (const juce::Image& image)
-{
-    Coverage c;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() != 0)
-            {
-                const juce::Rectangle<int> pixel (x, y, 1, 1);
-                c.box = c.count == 0 ? pixel : c.box.getUnion (pixel);
-                ++c.count;
-            }
-    return c;
-}
-
 juce::Image drawItem (MenuLookAndFeelNormal& lookAndFeel, juce::Rectangle<int> area, bool separator, bool ticked,
                       const juce::String& text = {})
 {

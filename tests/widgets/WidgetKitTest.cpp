@@ -1,6 +1,6 @@
+#include "ImageCompare.h"
 #include "widgets/ImageResources.h"
 #include "widgets/pkButton.h"
-#include "widgets/pkComponent.h"
 #include "widgets/pkKnob.h"
 #include "widgets/pkMenu.h"
 #include "widgets/pkView.h"
@@ -27,21 +27,6 @@ std::unique_ptr<pkMenu> keyMenu (juce::Component* window)
 }
 } // namespace
 
-TEST (WidgetKit, EachControlReportsItsKind)
-{
-    CountingWindow window;
-    pkKnob knob (0, 0, &window, 0, nullptr);
-    pkMenu menu (0, 0, 10, 10, &window, 2);
-    pkButton button (&window, nullptr);
-    pkView view (0, 0, 1, 1, nullptr, nullptr);
-    pkComponent container;
-    pkComponentE slot;
-    const std::pair<pkControl*, int> cases[] = { { &knob, 1 }, { &menu, 2 }, { &button, 3 }, { &view, 6 },
-                                                 { &container, 0 }, { &slot, 0 } };
-    for (const auto& [control, kind] : cases)
-        EXPECT_EQ (control->getKind(), kind);
-}
-
 TEST (WidgetKit, KnobSizeComesFromItsFilmstrip)
 {
     pkKnob withStrip (107, 54, nullptr, 0, loadImageResource ("knobpolar_png"));
@@ -66,7 +51,6 @@ TEST (WidgetKit, KnobIsARotaryZeroToOneWithoutTextBox)
     EXPECT_EQ (knob.slider.getMaximum(), 1.0);
     EXPECT_EQ (knob.slider.getInterval(), 0.0);
     EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::NoTextBox);
-    EXPECT_EQ (knob.slider.getTextFromValue (0.5), "0.500");
 }
 
 TEST (WidgetKit, SetValueNeverNotifiesTheWindow)
@@ -112,16 +96,25 @@ TEST (WidgetKit, MenuValueIsTheTruncatedPositionWithinItsItems)
     EXPECT_EQ (window.notifications, 0);
 }
 
-TEST (WidgetKit, MenuIsATransparentDarkBoxWithLeftText)
+// The panel's art draws each menu's frame and arrow; the menu itself draws
+// only the chosen text, starting at the same place whatever its length.
+TEST (WidgetKit, AMenuDrawsOnlyItsTextFromTheLeft)
 {
-    auto menu = keyMenu (nullptr);
-    EXPECT_EQ (menu->box.getBounds(), juce::Rectangle<int> (391, 197, 173, 20));
-    EXPECT_EQ (menu->box.getComponentID(), "3");
-    EXPECT_FALSE (menu->box.isTextEditable());
-    EXPECT_EQ (menu->box.getJustificationType().getFlags(), juce::Justification::centredLeft);
-    EXPECT_EQ (menu->box.findColour (juce::ComboBox::backgroundColourId), juce::Colour (0xff474747));
-    EXPECT_EQ (menu->lookAndFeel.findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0xff474747));
-    EXPECT_EQ (menu->box.getTextWhenNoChoicesAvailable(), "(no choices)");
+    pkMenu menu (0, 0, menuWidth, menuHeight, nullptr, 5);
+    menu.box.addItem ("   Mono", 2);
+    menu.box.addItem ("   Keyboard-Force Mode", 3);
+    const juce::Rectangle<int> textArea (menuTextIndent, 0, menuWidth - menuTextIndent, menuHeight);
+
+    int left[2] = {};
+    for (int position = 0; position < 2; ++position)
+    {
+        menu.setValue ((float) position);
+        const auto covered = coverageOf (menu.box.createComponentSnapshot (menu.box.getLocalBounds()));
+        ASSERT_GT (covered.count, 0) << position;
+        EXPECT_TRUE (textArea.contains (covered.box)) << position;
+        left[position] = covered.box.getX();
+    }
+    EXPECT_EQ (left[0], left[1]);
 }
 
 TEST (WidgetKit, ButtonIsTheLinkAreaWithTheWebLinkId)

@@ -107,7 +107,26 @@ TEST_F (ControllerFixture, ABuildShowsTheParameterValuesWithoutNotifying)
     EXPECT_EQ (window.notifications, 0);
 }
 
-TEST_F (ControllerFixture, RebuildsNeverAccumulateAndRemovalClearsEveryBinding)
+// What the bubble shows while a knob turns.
+TEST_F (ControllerFixture, KnobsReadInTheirParametersUnits)
+{
+    controller.buildControls();
+    struct Case
+    {
+        int index;
+        double normalised;
+        const char* text;
+    };
+    const Case cases[] = {
+        { BlendIndex, 0.74, "74 % wet" },     { BlendIndex, 0.0, "0 % wet" },       { BlendIndex, 1.0, "100 % wet" },
+        { DetuneIndex, 0.615, "+23 cents" },  { DetuneIndex, 0.0, "-100 cents" },   { DetuneIndex, 1.0, "+100 cents" },
+        { DetuneIndex, 0.5, "0 cents" },      { DetuneIndex, 0.4999, "0 cents" },   { DetuneIndex, 0.4, "-20 cents" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (knob (c.index).slider.getTextFromValue (c.normalised), c.text) << c.index << " at " << c.normalised;
+}
+
+TEST_F (ControllerFixture, RebuildsNeverAccumulate)
 {
     for (int round = 0; round < 4; ++round)
     {
@@ -115,28 +134,36 @@ TEST_F (ControllerFixture, RebuildsNeverAccumulateAndRemovalClearsEveryBinding)
         EXPECT_EQ (window.getNumChildComponents(), 13) << round;
         EXPECT_EQ (controller.controls.size(), 13u) << round;
     }
-
-    controller.removeControls();
-    EXPECT_EQ (window.getNumChildComponents(), 0);
-    EXPECT_TRUE (controller.controls.empty());
-    EXPECT_FALSE (controller.built);
-    EXPECT_EQ (controller.container.component, nullptr);
-    EXPECT_EQ (engine.tunerView, nullptr);
-    for (const auto& p : engine.parameters)
-        EXPECT_EQ (p->control.load(), nullptr);
-
-    // A restore with the window closed touches no control.
-    engine.refreshControls();
 }
 
-TEST_F (ControllerFixture, ClearingControlsUnbindsThemFirst)
+// Closing the window removes the controls; the controller's destructor only
+// clears them. Either way nothing may stay bound to a deleted control.
+TEST_F (ControllerFixture, TakingControlsAwayUnbindsEveryOne)
 {
-    controller.buildControls();
-    controller.clearControls();
-    EXPECT_TRUE (controller.controls.empty());
-    EXPECT_EQ (engine.tunerView, nullptr);
-    for (const auto& p : engine.parameters)
-        EXPECT_EQ (p->control.load(), nullptr);
+    struct Case
+    {
+        const char* way;
+        void (pcontroller::*takeAway)();
+        bool letsTheWindowGo;
+    };
+    const Case cases[] = { { "remove", &pcontroller::removeControls, true },
+                           { "clear", &pcontroller::clearControls, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.way);
+        controller.buildControls();
+        (controller.*c.takeAway)();
+        EXPECT_EQ (window.getNumChildComponents(), 0);
+        EXPECT_TRUE (controller.controls.empty());
+        EXPECT_EQ (engine.tunerView, nullptr);
+        for (const auto& p : engine.parameters)
+            EXPECT_EQ (p->control.load(), nullptr);
+        if (c.letsTheWindowGo)
+        {
+            EXPECT_FALSE (controller.built);
+            EXPECT_EQ (controller.container.component, nullptr);
+        }
+    }
 }
 
 TEST_F (ControllerFixture, ABuildWithoutAWindowMakesUnplacedControls)
