@@ -2,6 +2,7 @@
 
 #include "../filters/BandLimitLowPass.h"
 #include "../filters/TransientHighPass.h"
+#include "HopWorkAhead.h"
 #include "RatioMode.h"
 #include "SquaredDifferences.h"
 
@@ -9,6 +10,15 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+// The transient detector's running state at one point of the input.
+struct TransientState
+{
+    ChainState<1> filter;
+    double fastEnvelope = 0.0;
+    double slowEnvelope = 0.0;
+    bool inTransient = false;
+};
 
 // Shifts the pitch of one channel: buffers input, and per hop detects the
 // pitch, splices a waveform-matched segment, band-limits and resamples it.
@@ -77,7 +87,10 @@ public:
     std::vector<double> analysisBuffer;
     std::vector<double> yinBuffer;
     int inputFill = 0;
+    // Input is turned into transient marks as it arrives, up to
+    // transientScanned; the hop consumes marks up to transientSettled.
     int transientScanned = 0;
+    int transientSettled = 0;
     int outputFill = 0;
     int analysisFill = 0;
 
@@ -89,6 +102,20 @@ public:
     int semitones = -1;
     double detune = 0.0;
     double keyboardValue = 0.0;
+
+    // Samples shifted out of the input and analysis buffers so far, and a
+    // count raised whenever buffered input is replaced or realigned: together
+    // they say which stretch of the input a buffered sample holds.
+    int64_t shiftedSamples = 0;
+    int64_t streamEpoch = 0;
+    // Work for a coming hop done ahead, in calls without a hop, on input
+    // already buffered; used only where it covered the same stretch.
+    // Two detections: the next hop's may be due soon after the one before.
+    DetectionRun detectionRuns[2];
+    std::vector<double> yinAhead[2];
+    SpliceSearchRun spliceAhead;
+    // Squared differences the hops of the current call summed.
+    int64_t workAtHops = 0;
 
     int32_t spliceOffset = 0;
     int32_t detectionCounter = 0;
@@ -111,6 +138,11 @@ public:
     double fastEnvelope = 0.0;
     double slowEnvelope = 0.0;
     bool inTransient = false;
+    // The detector's state at transientSettled, to mark replaced input again.
+    TransientState settledTransientState;
+    // Where the newest 1.0 mark lies in the input, in shiftedSamples' count:
+    // no mark at or above a hop's scan range means no scan.
+    int64_t newestMark = -1;
     double attackCoefficients[2] {};
     double holdCoefficients[2] {};
     double slowCoefficients[2] {};
@@ -141,4 +173,21 @@ private:
     void resetTransientDetector();
     int detectInSilence();
     int publishPeriod (double period);
+
+    // Work ahead for the next hop, spread over the calls before it.
+    void workAhead (int chunk, int hopsRun);
+    SpliceSearchRun* spliceSearchAhead();
+    int64_t continueSpliceSearchAhead (SpliceSearchRun& run, int64_t work);
+    void beginDetection (DetectionRun& run, int windowOffset);
+    void continueDetection (DetectionRun& run, int endLag);
+    int finishDetection (DetectionRun& run);
+    DetectionRun* detectionCovering (int64_t windowStart);
+    DetectionRun& spareDetection (const DetectionRun* keep);
+    DetectionRun* detectionAhead (int windowOffset, const DetectionRun* keep);
+    int detectForHop();
+    void beginSpliceSearch();
+    void continueSpliceSearch (int endCandidate);
+    int32_t spliceOffsetForHop();
+    TransientState transientState() const;
+    void settleTransientScan();
 };

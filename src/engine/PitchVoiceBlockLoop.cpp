@@ -67,8 +67,12 @@ void PitchVoice::prepare (double newSampleRate)
 
     detectedFrequency.store (0.0);
 
-    yinBuffer.assign (static_cast<size_t> (maxPeriod), 0.0);
-    yinBuffer[0] = 1.0;
+    for (auto* yin : { &yinBuffer, &yinAhead[0], &yinAhead[1] })
+    {
+        yin->assign (static_cast<size_t> (maxPeriod), 0.0);
+        (*yin)[0] = 1.0;
+    }
+    detectionRuns[1].slot = 1;
 
     pendingAlignment = true;
 }
@@ -82,9 +86,10 @@ void PitchVoice::prepareStopped()
     silenceDue = 0;
     leadLength = crossfadeLength = segmentLength = maxLag = 0;
     analysisWindow = maxPeriod = integrationLength = detectionInterval = 0;
-    for (auto* buffer : { &segment, &inputBuffer, &transientBuffer, &outputQueue, &analysisBuffer, &yinBuffer })
+    for (auto* buffer : { &segment, &inputBuffer, &transientBuffer, &outputQueue, &analysisBuffer, &yinBuffer,
+                          &yinAhead[0], &yinAhead[1] })
         buffer->clear();
-    inputFill = transientScanned = outputFill = analysisFill = 0;
+    inputFill = transientScanned = transientSettled = outputFill = analysisFill = 0;
     detectedFrequency.store (0.0);
     pendingAlignment = false;
 }
@@ -107,6 +112,7 @@ void PitchVoice::retune()
     inputFill = 0;
     outputFill = 0;
     transientScanned = 0;
+    settleTransientScan();
 }
 
 void PitchVoice::process (const double* input, double* output, int numSamples)
@@ -119,6 +125,8 @@ void PitchVoice::process (const double* input, double* output, int numSamples)
 
     // At least one pass, so that a call without samples still aligns.
     int done = 0;
+    int hops = 0;
+    workAtHops = 0;
     do
     {
         const int capacity = static_cast<int> (inputBuffer.size());
@@ -127,12 +135,14 @@ void PitchVoice::process (const double* input, double* output, int numSamples)
         const int drop = pendingAlignment ? alignBuffers (chunk) : 0;
 
         appendInput (input + done, chunk);
-        while (inputFill >= hopThreshold)
+        for (; inputFill >= hopThreshold; ++hops)
             runHop (drop);
         readOutput (output + done, chunk);
 
         done += chunk;
     } while (done < numSamples);
+
+    workAhead (numSamples, hops);
 }
 
 // Pretends that enough input preceded the chunk for exactly one hop to end
@@ -144,6 +154,7 @@ int PitchVoice::alignBuffers (int chunk)
 {
     inputFill = std::max (0, hopThreshold - chunk);
     analysisFill = std::max (0, analysisWindow - chunk);
+    ++streamEpoch;
     detectionCounter = 0;
     pendingAlignment = false;
     silenceDue = latency - inputFill;
@@ -169,6 +180,8 @@ void PitchVoice::appendInput (const double* input, int chunk)
     std::copy (input, input + chunk, analysisBuffer.begin() + analysisFill);
     inputFill += chunk;
     analysisFill += chunk;
+    if (transientMode)
+        markTransients();
 }
 
 void PitchVoice::runHop (int drop)
@@ -178,23 +191,30 @@ void PitchVoice::runHop (int drop)
     if (detectionCounter >= detectionInterval)
     {
         detectionCounter -= detectionInterval;
-        lastNote = detectPitch();
+        lastNote = detectForHop();
         updateRatio (lastNote);
     }
 
+    // Never short in practice; if it were, the buffer would not shift as
+    // the count assumes.
+    if (analysisFill < outputHop)
+        ++streamEpoch;
     shiftDown (analysisBuffer, analysisFill, outputHop);
     analysisFill = std::max (0, analysisFill - outputHop);
 
-    if (transientMode)
-        markTransients();
-
+    // The input and analysis buffers shift alike: the segment consumes one
+    // output hop of input.
     const int consumed = buildSegment();
     shiftDown (inputBuffer, inputFill, consumed);
     if (transientMode)
         shiftDown (transientBuffer, inputFill, consumed);
     inputFill -= consumed;
+    shiftedSamples += consumed;
     if (transientMode)
+    {
         transientScanned = inputFill;
+        settleTransientScan();
+    }
 
     resampleSegment();
     outputFill += outputHop;

@@ -26,6 +26,7 @@ void PitchVoice::setTransientMode (bool on)
         return;
     transientMode = on;
     transientScanned = 0;
+    settleTransientScan();
     if (on)
         std::copy (inputBuffer.begin(), inputBuffer.begin() + inputFill, transientBuffer.begin());
 }
@@ -38,6 +39,7 @@ void PitchVoice::reset()
     prepare (sampleRate);
     transientMode = mode;
     transientFilter.state = {};
+    settleTransientScan();
 }
 
 void PitchVoice::copyStreamFrom (const PitchVoice& other)
@@ -59,8 +61,14 @@ void PitchVoice::copyStreamFrom (const PitchVoice& other)
                          &PitchVoice::outputQueue, &PitchVoice::analysisBuffer, &PitchVoice::yinBuffer,
                          &PitchVoice::fadingSegment })
         copyInPlace (this->*buffer, other.*buffer);
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        copyInPlace (yinAhead[slot], other.yinAhead[slot]);
+        detectionRuns[slot] = other.detectionRuns[slot];
+    }
     inputFill = other.inputFill;
     transientScanned = other.transientScanned;
+    transientSettled = other.transientSettled;
     outputFill = other.outputFill;
     analysisFill = other.analysisFill;
 
@@ -73,6 +81,9 @@ void PitchVoice::copyStreamFrom (const PitchVoice& other)
     detune = other.detune;
     keyboardValue = other.keyboardValue;
 
+    shiftedSamples = other.shiftedSamples;
+    streamEpoch = other.streamEpoch;
+    spliceAhead = other.spliceAhead;
     spliceOffset = other.spliceOffset;
     detectionCounter = other.detectionCounter;
     lastNote = other.lastNote;
@@ -86,6 +97,8 @@ void PitchVoice::copyStreamFrom (const PitchVoice& other)
     fastEnvelope = other.fastEnvelope;
     slowEnvelope = other.slowEnvelope;
     inTransient = other.inTransient;
+    settledTransientState = other.settledTransientState;
+    newestMark = other.newestMark;
     std::copy_n (other.attackCoefficients, 2, attackCoefficients);
     std::copy_n (other.holdCoefficients, 2, holdCoefficients);
     std::copy_n (other.slowCoefficients, 2, slowCoefficients);
@@ -97,12 +110,21 @@ void PitchVoice::copyStreamFrom (const PitchVoice& other)
     differenceSums = other.differenceSums;
 }
 
-// Entries already turned into transient marks keep them: they describe
-// input the output queue was built from.
+// Marks a hop has taken into account keep them: they describe input the
+// output queue was built from. Input marked since is marked again, from the
+// detector's state where it began.
 void PitchVoice::replaceHistory (const double* latest)
 {
+    ++streamEpoch;
     std::copy (latest - inputFill, latest, inputBuffer.begin());
-    if (transientMode)
-        std::copy (latest - (inputFill - transientScanned), latest, transientBuffer.begin() + transientScanned);
     std::copy (latest - analysisFill, latest, analysisBuffer.begin());
+    if (! transientMode)
+        return;
+    std::copy (latest - (inputFill - transientSettled), latest, transientBuffer.begin() + transientSettled);
+    transientScanned = transientSettled;
+    transientFilter.state = settledTransientState.filter;
+    fastEnvelope = settledTransientState.fastEnvelope;
+    slowEnvelope = settledTransientState.slowEnvelope;
+    inTransient = settledTransientState.inTransient;
+    markTransients();
 }

@@ -22,43 +22,108 @@ int noteOf (double frequency)
 }
 } // namespace
 
-// The threshold and minimum logic runs lag by lag over sums computed ahead
-// in blocks (vectorised across lags).
 int PitchVoice::detectPitch()
 {
-    const double* a = analysisBuffer.data();
-    double* yin = yinBuffer.data();
-    const auto lagCount = static_cast<uint64_t> (maxLag);
-    if (maxPeriod >= 2 && allZero (a, integrationLength + maxPeriod - 1))
-        return detectInSilence();
+    auto& run = detectionRuns[0];
+    beginDetection (run, 0);
+    continueDetection (run, maxPeriod);
+    return finishDetection (run);
+}
 
-    double running = 0.0;
-    double minimum = 1000000.0;
-    int best = 0;
-    int accepted = 0;
+// What a hop's detection reads is buffered well before the hop, so a run
+// begun ahead on the same window is finished rather than repeated.
+int PitchVoice::detectForHop()
+{
+    DetectionRun* run = detectionCovering (shiftedSamples);
+    if (run == nullptr)
+    {
+        run = &spareDetection (nullptr);
+        beginDetection (*run, 0);
+    }
+    const int from = run->nextLag;
+    continueDetection (*run, maxPeriod);
+    workAtHops += int64_t { run->nextLag - from } * integrationLength;
+    const int note = finishDetection (*run);
+    run->windowStart = -1;
+    return note;
+}
 
-    visitSquaredDifferenceSums (differenceSums, a, a, integrationLength, 1, maxPeriod, [&] (int tau, double d) {
-        running = running + d;
-        if (running == 0.0)
-            running = zeroGuard;
-        yin[tau] = (tau / running) * d;
+DetectionRun* PitchVoice::detectionCovering (int64_t windowStart)
+{
+    for (auto& run : detectionRuns)
+        if (run.covers (streamEpoch, windowStart))
+            return &run;
+    return nullptr;
+}
+
+// A slot other than keep's, the one whose window lies furthest back: a run
+// further on is the next detection's, begun ahead.
+DetectionRun& PitchVoice::spareDetection (const DetectionRun* keep)
+{
+    const auto start = [this] (const DetectionRun& run) { return run.epoch == streamEpoch ? run.windowStart : -1; };
+    DetectionRun& a = detectionRuns[0];
+    DetectionRun& b = detectionRuns[1];
+    if (&a == keep)
+        return b;
+    if (&b == keep)
+        return a;
+    return start (a) <= start (b) ? a : b;
+}
+
+// windowOffset: where the window starts in the analysis buffer now.
+void PitchVoice::beginDetection (DetectionRun& run, int windowOffset)
+{
+    const int slot = run.slot;
+    run = DetectionRun {};
+    run.slot = slot;
+    run.epoch = streamEpoch;
+    run.windowStart = shiftedSamples + windowOffset;
+    run.endLag = maxPeriod;
+    run.silent = maxPeriod >= 2 && allZero (analysisBuffer.data() + windowOffset, integrationLength + maxPeriod - 1);
+}
+
+// The threshold and minimum logic runs lag by lag over sums computed ahead
+// in blocks (vectorised across lags); a run taken up again goes on from the
+// lag it stopped at, so splitting it changes no result.
+void PitchVoice::continueDetection (DetectionRun& run, int endLag)
+{
+    endLag = std::min (endLag, run.endLag);
+    if (run.finished() || run.nextLag >= endLag)
+        return;
+    const double* a = analysisBuffer.data() + (run.windowStart - shiftedSamples);
+    double* yin = yinAhead[run.slot].data();
+
+    visitSquaredDifferenceSums (differenceSums, a, a, integrationLength, run.nextLag, endLag, [&] (int tau, double d) {
+        run.nextLag = tau + 1;
+        run.running = run.running + d;
+        if (run.running == 0.0)
+            run.running = zeroGuard;
+        yin[tau] = (tau / run.running) * d;
 
         const int t = tau - 3;
         if (tau >= 5 && yin[t] < threshold && yin[t] < yin[t + 1])
         {
-            accepted = t;
+            run.accepted = t;
             return true;
         }
-        if (yin[tau] < minimum)
+        if (yin[tau] < run.minimum)
         {
-            minimum = yin[tau];
-            best = tau;
+            run.minimum = yin[tau];
+            run.best = tau;
         }
         return false;
     });
+}
 
-    const int lag = accepted > 0 ? accepted : best;
-    return publishPeriod (interpolateMinimum (yin, lagCount, static_cast<uint64_t> (lag)));
+// The run's normalised differences become the voice's, where the tuner's
+// tests and the interpolation read them.
+int PitchVoice::finishDetection (DetectionRun& run)
+{
+    if (run.silent)
+        return detectInSilence();
+    std::swap (yinBuffer, yinAhead[run.slot]);
+    const int lag = run.accepted > 0 ? run.accepted : run.best;
+    return publishPeriod (interpolateMinimum (yinBuffer.data(), static_cast<uint64_t> (maxLag), static_cast<uint64_t> (lag)));
 }
 
 // Over a window of zeros every difference is 0, the running sum stays at

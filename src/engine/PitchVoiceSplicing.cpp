@@ -21,7 +21,7 @@ int PitchVoice::buildSegment()
     std::optional<int32_t> chosen;
     if (transientMode)
         chosen = transientSpliceOffset();
-    spliceOffset = chosen ? *chosen : findSpliceOffset (previous);
+    spliceOffset = chosen ? *chosen : spliceOffsetForHop();
 
     const double* from = in + previous + lead;
     const double* to = in + hop - fade + spliceOffset;
@@ -34,14 +34,33 @@ int PitchVoice::buildSegment()
     return hop;
 }
 
+namespace
+{
+// Ties keep the first candidate, so a search split into runs of candidates
+// chooses as one over them all does.
+void searchCandidates (SquaredDifferenceSums sums, const double* continuation, const double* candidates,
+                       int length, int endCandidate, SpliceSearchRun& run)
+{
+    if (run.nextCandidate >= endCandidate)
+        return;
+    visitSquaredDifferenceSums (sums, continuation, candidates, length, run.nextCandidate, endCandidate,
+                                [&] (int candidate, double sum) {
+        if (sum < run.minimum)
+        {
+            run.minimum = sum;
+            run.best = candidate;
+        }
+        return false;
+    });
+    run.nextCandidate = endCandidate;
+}
+} // namespace
+
 // Compares the old segment's continuation with the run ending before each
 // candidate start.
 int32_t PitchVoice::findSpliceOffset (int32_t previousOffset) const
 {
     const double* in = inputBuffer.data();
-    double minimum = 1000000.0;
-    int32_t best = 0;
-
     const double* continuation = in + previousOffset + leadLength;
     const double* candidates = in + outputHop - crossfadeLength;
 
@@ -50,16 +69,52 @@ int32_t PitchVoice::findSpliceOffset (int32_t previousOffset) const
     if (maxLag > 1 && allZero (continuation, crossfadeLength) && allZero (candidates + 1, crossfadeLength))
         return 1;
 
-    visitSquaredDifferenceSums (differenceSums, continuation, candidates, crossfadeLength, 1, maxLag,
-                                [&] (int candidate, double sum) {
-        if (sum < minimum)
-        {
-            minimum = sum;
-            best = candidate;
-        }
-        return false;
-    });
-    return best;
+    SpliceSearchRun run;
+    searchCandidates (differenceSums, continuation, candidates, crossfadeLength, maxLag, run);
+    return run.best;
+}
+
+// The candidates lie in input buffered before the hop, so a search begun
+// ahead for this hop's length and splice point is finished, not repeated.
+int32_t PitchVoice::spliceOffsetForHop()
+{
+    auto& run = spliceAhead;
+    if (! run.covers (streamEpoch, shiftedSamples, outputHop, spliceOffset))
+    {
+        workAtHops += int64_t { maxLag - 1 } * crossfadeLength;
+        return findSpliceOffset (spliceOffset);
+    }
+    workAtHops += int64_t { maxLag - run.nextCandidate } * crossfadeLength;
+    continueSpliceSearch (maxLag);
+    run.inputStart = -1;
+    return run.best;
+}
+
+// Only once the first candidate is buffered, so that silence is recognised
+// as the full search recognises it.
+void PitchVoice::beginSpliceSearch()
+{
+    auto& run = spliceAhead;
+    run = SpliceSearchRun {};
+    run.epoch = streamEpoch;
+    run.inputStart = shiftedSamples;
+    run.outputHop = outputHop;
+    run.previousOffset = spliceOffset;
+
+    const double* in = inputBuffer.data();
+    if (maxLag > 1 && allZero (in + spliceOffset + leadLength, crossfadeLength)
+        && allZero (in + outputHop - crossfadeLength + 1, crossfadeLength))
+    {
+        run.best = 1;
+        run.nextCandidate = maxLag;
+    }
+}
+
+void PitchVoice::continueSpliceSearch (int endCandidate)
+{
+    const double* in = inputBuffer.data();
+    searchCandidates (differenceSums, in + spliceOffset + leadLength, in + outputHop - crossfadeLength,
+                      crossfadeLength, endCandidate, spliceAhead);
 }
 
 void PitchVoice::resampleSegment()

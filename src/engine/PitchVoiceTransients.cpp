@@ -27,12 +27,29 @@ void PitchVoice::resetTransientDetector()
     inTransient = false;
 }
 
+TransientState PitchVoice::transientState() const
+{
+    return { transientFilter.state, fastEnvelope, slowEnvelope, inTransient };
+}
+
+// Input up to transientScanned has been marked and the hop has taken it
+// into account: replaced input is marked again from here.
+void PitchVoice::settleTransientScan()
+{
+    transientSettled = transientScanned;
+    settledTransientState = transientState();
+}
+
 // Turns the newly arrived raw copy into marks: 1.0 on the sample where the
 // fast envelope first rises above the slow one, 0.0 everywhere else.
 void PitchVoice::markTransients()
 {
     const int n = inputFill - transientScanned;
     double* run = transientBuffer.data() + transientScanned;
+    // A scan from the start rewrites every mark the hop reads.
+    if (transientScanned == 0)
+        newestMark = -1;
+    const int64_t streamPosition = shiftedSamples + transientScanned;
     transientFilter.filterInPlace (n, run);
 
     for (int k = 0; k < n; ++k)
@@ -54,10 +71,12 @@ void PitchVoice::markTransients()
             {
                 inTransient = true;
                 mark = 1.0;
+                newestMark = streamPosition + k;
             }
         }
         run[k] = mark;
     }
+    transientScanned = inputFill;
 }
 
 // Below ratio 1 splicing skips material, so the next segment opens on the
@@ -67,6 +86,10 @@ std::optional<int32_t> PitchVoice::transientSpliceOffset()
 {
     const int fade = crossfadeLength;
     double* marks = transientBuffer.data() + outputHop - fade;
+    // Used marks (-1.0) lie where marks were, so none lie past the newest.
+    const int firstScanned = ratio < 1.0 ? outputHop - fade + 1 : outputHop;
+    if (newestMark < shiftedSamples + firstScanned)
+        return std::nullopt;
 
     if (ratio < 1.0)
     {

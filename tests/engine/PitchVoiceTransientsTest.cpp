@@ -122,7 +122,10 @@ TEST_P (TransientSpliceRule, PlacesTheSpliceAtTheOnset)
     prepareFixed (voice, 44100.0, c.semitones, true);
     const int index = voice.outputHop - voice.crossfadeLength + c.scanIndex;
     if (c.scanIndex >= 0)
+    {
         voice.transientBuffer[static_cast<size_t> (index)] = c.mark;
+        voice.newestMark = index;
+    }
 
     const auto offset = voice.transientSpliceOffset();
 
@@ -156,7 +159,9 @@ TEST (TransientSpliceRule, OverridesTheSearchOnlyWhenTransientModeIsOn)
     {
         PitchVoice voice;
         prepareFixed (voice, 44100.0, -12, transientMode);
-        voice.transientBuffer[static_cast<size_t> (voice.outputHop - voice.crossfadeLength + 300)] = 1.0;
+        const int index = voice.outputHop - voice.crossfadeLength + 300;
+        voice.transientBuffer[static_cast<size_t> (index)] = 1.0;
+        voice.newestMark = index;
 
         voice.buildSegment();
 
