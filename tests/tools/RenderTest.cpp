@@ -94,7 +94,11 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "a state file that holds no state", { "--state", "@garbage.wav", "@mono.wav", "@out.wav" }, 2, "not a number from 0 to 1" },
         { "a flag given a value", { "--quiet=1", "@mono.wav", "@out.wav" }, 2, "--quiet takes no value" },
         { "a picture that is no PNG", { "--plot", "@plot.jpg", "@mono.wav", "@out.wav" }, 2, "the picture is a PNG file" },
-        { "a picture where none can be written", { "--quiet", "--plot", "@absent/plot.png", "@mono.wav", "@out.wav" }, 1,
+        // Refused before the settings line, so before any rendering, and
+        // before the input is read.
+        { "a picture where none can be written", { "--plot", "@absent/plot.png", "@mono.wav", "@out.wav" }, 1,
+          "cannot write the plot " },
+        { "a picture where none can be written, of no input", { "--plot", "@absent/plot.png", "@absent.wav", "@out.wav" }, 1,
           "plot.png: No such file or directory" },
         { "a picture that is a folder", { "--plot", "@folder.png", "@mono.wav", "@out.wav" }, 2, "is a folder" },
         { "blend above range", { "--blend", "1.5", "@mono.wav", "@out.wav" }, 2, "--blend wants a number from 0 to 1" },
