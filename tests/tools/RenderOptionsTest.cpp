@@ -249,6 +249,9 @@ TEST (RenderOptionsParsing, ValuesFlagsAndFiles)
     EXPECT_FALSE (defaults.state.has_value());
 
     EXPECT_EQ (parse ({ "--", "-odd name.wav", "out.wav" }).input, "-odd name.wav");
+    const auto many = parse ({ "a.wav", "--out-dir", "renders", "b.flac", "c.wav" });
+    EXPECT_EQ (many.inputs, (std::vector<std::string> { "a.wav", "b.flac", "c.wav" }));
+    EXPECT_EQ (many.outputFolder, std::optional<std::string> ("renders"));
     EXPECT_TRUE (parse ({ "--help" }).help);
     EXPECT_TRUE (parse ({ "-h" }).help);
     EXPECT_TRUE (parse ({ "--list" }).list);
@@ -320,6 +323,8 @@ TEST (RenderOptionsParsing, UsageErrorsSayWhatWasMeant)
         { { "--midi", "--quiet", "in.wav", "out.wav" }, "--midi needs a value, not the option --quiet" },
         { { "--key", "--blend", "0", "in.wav", "out.wav" }, "--key needs a value, not the option --blend" },
         { { "--quiet=yes", "in.wav", "out.wav" }, "--quiet takes no value" },
+        { { "--out-dir", "renders" }, "--out-dir renders: name the input files to render into it" },
+        { { "--plot", "p.png", "in.wav", "--out-dir", "renders" }, "--plot draws one render; with --out-dir" },
     };
     for (const auto& c : cases)
         expectUsageError ([&c] { parse (c.arguments); }, c.message);

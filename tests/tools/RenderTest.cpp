@@ -395,7 +395,7 @@ TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
                               "--detect-mode", "--function-mode", "--state", "--block-size", "--bits",
                               "--same-length", "--quiet", "--list", "--version", "--align", "--plot", "--change T:SETTING=VALUE", "(0.1 s, or the voice's delay",
                               "semitones (7, +7, -5; -12..+12; unison, octave", "(--transient-mode off", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)",
-                              "a list (--pitch 3rd,5th)", "counts 1/voices", "past full scale" })
+                              "IN... --out-dir DIR", "a list (--pitch 3rd,5th)", "counts 1/voices", "two inputs of one name", "past full scale" })
         EXPECT_NE (help.standardOutput.find (text), std::string::npos) << text;
 
     const auto version = render ({ "--version" });

@@ -83,6 +83,7 @@ const ValueOption valueOptions[] = {
       { options.changes.push_back (parseSettingChange (value, parameterOptions)); } },
     { "midi", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.midiFile = value; } },
     { "plot", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.plotFile = value; } },
+    { "out-dir", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.outputFolder = value; } },
     { "block-size", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&)
       { options.blockSize = parseInteger ("block-size", value, 1, maximumBlockSize); } },
     { "bits", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.bits = parseBits (value); } },
@@ -137,8 +138,17 @@ void takePositionals (RenderOptions& options, const std::vector<std::string>& po
 {
     if (options.help || options.list || options.version)
         return;
+    if (options.outputFolder)
+    {
+        if (positionals.empty())
+            throw usageError ("--out-dir " + *options.outputFolder + ": name the input files to render into it");
+        if (options.plotFile)
+            throw usageError ("--plot draws one render; with --out-dir, render the file to draw on its own");
+        options.inputs = positionals;
+        return;
+    }
     if (positionals.size() != 2)
-        throw usageError ("expected an INPUT and an OUTPUT file (try --help)");
+        throw usageError ("expected an INPUT and an OUTPUT file, or input files and --out-dir DIR (try --help)");
     options.input = positionals[0];
     options.output = positionals[1];
 }
@@ -190,6 +200,7 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
         parameterList += " --" + option;
 
     return "Usage: quintaloom-render [options] INPUT OUTPUT\n"
+           "       quintaloom-render [options] IN... --out-dir DIR\n"
            "Runs an audio file through the Quintaloom harmoniser, block by block, as a host would.\n"
            "\n"
            "INPUT: any file libsndfile reads (WAV, RF64, W64, AIFF, CAF, FLAC, Ogg Vorbis, Opus,\n"
@@ -252,6 +263,12 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         names one, and each change marked where it applied; written\n"
            "                         with the output, or neither is; a PNG that cannot be written\n"
            "                         is refused before rendering\n"
+           "  --out-dir DIR          render each input given into DIR as a WAV file under its own\n"
+           "                         name (take.flac -> DIR/take.wav), two at a time; a file that\n"
+           "                         fails is reported with its name and the others go on; a summary\n"
+           "                         line ends the run. Refused before rendering: a DIR that cannot\n"
+           "                         be written, two inputs of one name, an output over an input,\n"
+           "                         and --plot\n"
            "  --quiet                neither the line of settings the render starts with nor the\n"
            "                         progress bar (shown only when standard error is a terminal);\n"
            "                         warnings remain\n"
@@ -263,7 +280,7 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "A warning says by how many dB an output peaks past full scale (clipped in an\n"
            "integer file, kept in a floating-point one).\n"
            "\n"
-           "Exit status: 0 done; 2 wrong command line; 1 a file could not be read or written.\n"
-           "The output appears only when the render succeeded; an existing file is replaced\n"
-           "only then, and the input is never overwritten.\n";
+           "Exit status: 0 done; 2 wrong command line; 1 a file could not be read or written\n"
+           "(with --out-dir: any file). The output appears only when the render succeeded; an\n"
+           "existing file is replaced only then, and the input is never overwritten.\n";
 }
