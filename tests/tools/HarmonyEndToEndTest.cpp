@@ -159,34 +159,46 @@ TEST (HarmonyEndToEnd, ChangesTakeEffectFromTheBlockHoldingTheirTime)
 }
 
 // The picture of the same render: each sung note's trace on its own row,
-// the output's trace on the row a diatonic third up.
-TEST (HarmonyEndToEnd, PlotShowsEachNoteAndItsThirdOnTheirRows)
+// each voice's trace, in its own colour, on the row a diatonic third or
+// fifth up.
+TEST (HarmonyEndToEnd, PlotShowsEachNoteAndEachVoiceOnTheirRows)
 {
     ScratchFolder folder;
     writePhrase (folder);
-    const auto result = runProgram (QUINTALOOM_RENDER, { "--pitch", "3rd", "--key", "C", "--blend", "1", "--plot", folder.path ("third.png"),
-                                                         folder.path ("phrase.wav"), folder.path ("third.wav") });
-    ASSERT_EQ (result.exitCode, 0) << result.standardError;
-
-    const auto picture = juce::ImageFileFormat::loadFrom (juce::File (folder.path ("third.png")));
-    ASSERT_TRUE (picture.isValid());
-    EXPECT_EQ (picture.getWidth(), PlotGeometry::width);
-    EXPECT_EQ (picture.getHeight(), PlotGeometry::height);
-
-    // The sung notes run from C4 to C5, their thirds up to E5; two rows of
-    // room either side.
-    PlotGeometry geometry;
-    geometry.seconds = (double) readOutput (folder.path ("third.wav")).frames() / sampleRate;
-    geometry.lowestNote = 60 - 2;
-    geometry.highestNote = 76 + 2;
-    double start = 0.0;
-    for (const auto& note : examplePhraseNotes())
+    struct Case
     {
-        SCOPED_TRACE (note.midiNote);
-        const float x = geometry.xFor (start + 0.6 * note.seconds);
-        start += note.seconds;
-        EXPECT_NEAR (traceHeightAt (picture, x, inputTraceColour), geometry.yFor (note.midiNote), geometry.rowHeight() / 2);
-        EXPECT_NEAR (traceHeightAt (picture, x, outputTraceColour), geometry.yFor (thirdAboveInCMajor (note.midiNote)),
-                     geometry.rowHeight() / 2);
+        const char* pitches;
+        std::vector<int> steps; // each voice's, in scale steps up
+    };
+    const Case cases[] = { { "3rd", { 2 } }, { "3rd,5th", { 2, 4 } } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pitches);
+        const auto result = runProgram (QUINTALOOM_RENDER, { "--pitch", c.pitches, "--key", "C", "--blend", "1", "--plot",
+                                                             folder.path ("plot.png"), folder.path ("phrase.wav"), folder.path ("out.wav") });
+        ASSERT_EQ (result.exitCode, 0) << result.standardError;
+
+        const auto picture = juce::ImageFileFormat::loadFrom (juce::File (folder.path ("plot.png")));
+        ASSERT_TRUE (picture.isValid());
+        EXPECT_EQ (picture.getWidth(), PlotGeometry::width);
+        EXPECT_EQ (picture.getHeight(), PlotGeometry::height);
+
+        // The sung notes run from C4 to C5, the highest voice up from there;
+        // two rows of room either side.
+        PlotGeometry geometry;
+        geometry.seconds = (double) readOutput (folder.path ("out.wav")).frames() / sampleRate;
+        geometry.lowestNote = 60 - 2;
+        geometry.highestNote = stepsAboveInCMajor (72, c.steps.back()) + 2;
+        double start = 0.0;
+        for (const auto& note : examplePhraseNotes())
+        {
+            SCOPED_TRACE (note.midiNote);
+            const float x = geometry.xFor (start + 0.6 * note.seconds);
+            start += note.seconds;
+            EXPECT_NEAR (traceHeightAt (picture, x, inputTraceColour), geometry.yFor (note.midiNote), geometry.rowHeight() / 2);
+            for (size_t v = 0; v < c.steps.size(); ++v)
+                EXPECT_NEAR (traceHeightAt (picture, x, voiceTraceColour (v)), geometry.yFor (stepsAboveInCMajor (note.midiNote, c.steps[v])),
+                             geometry.rowHeight() / 2);
+        }
     }
 }

@@ -69,6 +69,28 @@ double medianFrequency (const std::vector<float>& samples, size_t begin, size_t 
     return found[found.size() / 2];
 }
 
+double toneLevel (const std::vector<float>& samples, size_t begin, size_t end, double frequency, double sampleRate)
+{
+    constexpr size_t levelWindow = 8192;
+    const double pi = std::acos (-1.0);
+    const double step = 2.0 * pi * frequency / sampleRate;
+    double sum = 0.0;
+    int windows = 0;
+    for (size_t start = begin; start + levelWindow <= end; start += levelWindow / 2, ++windows)
+    {
+        double re = 0.0, im = 0.0;
+        for (size_t k = 0; k < levelWindow; ++k)
+        {
+            const double hann = 0.5 - 0.5 * std::cos (2.0 * pi * (double) k / (double) levelWindow);
+            const double x = hann * (double) samples[start + k];
+            re += x * std::cos (step * (double) k);
+            im -= x * std::sin (step * (double) k);
+        }
+        sum += 4.0 * std::hypot (re, im) / (double) levelWindow; // a full-scale sine reads 1
+    }
+    return windows > 0 ? sum / windows : 0.0;
+}
+
 double midiNoteOf (double frequency)
 {
     return 69.0 + 12.0 * std::log2 (frequency / 440.0);

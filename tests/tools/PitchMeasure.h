@@ -14,3 +14,10 @@ double windowFrequency (const std::vector<float>& samples, size_t start, double 
 double medianFrequency (const std::vector<float>& samples, size_t begin, size_t end, double sampleRate);
 
 double midiNoteOf (double frequency);
+
+// How strongly a tone at `frequency` sounds in [begin, end): the mean
+// magnitude at that frequency over Hann windows of 8192 samples (main lobe
+// about ±11 Hz at 44.1 kHz, wide enough for a sung vibrato, narrow enough to
+// tell notes a few semitones apart in the middle register). For the notes of
+// a chord, where the pitch of the whole is no one note's.
+double toneLevel (const std::vector<float>& samples, size_t begin, size_t end, double frequency, double sampleRate);

@@ -52,7 +52,7 @@ TEST (PitchPlot, RowsCoverEveryReadingDrawn)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto geometry = plotGeometryFor (readingsOf (c.notes), 1.0);
+        const auto geometry = plotGeometryFor ({ readingsOf (c.notes) }, 1.0);
         EXPECT_EQ (geometry.lowestNote, c.lowest);
         EXPECT_EQ (geometry.highestNote, c.highest);
     }
@@ -62,12 +62,32 @@ TEST (PitchPlot, RowsCoverEveryReadingDrawn)
 TEST (PitchPlot, ShadesAScaleOnlyForAKey)
 {
     const auto readings = readingsOf ({ { 60, 64 }, { 60, 64 }, { 62, 65 }, { 62, 65 } });
-    const auto geometry = plotGeometryFor (readings, 1.0);
+    const auto geometry = plotGeometryFor ({ readings }, 1.0);
     for (const auto tonic : { std::optional<int> {}, std::optional<int> { 7 } })
     {
         SCOPED_TRACE (tonic.value_or (-1));
-        const auto picture = drawPitchPlot (readings, geometry, { "title", tonic, {} });
+        const auto picture = drawPitchPlot ({ readings }, geometry, { "title", tonic, {}, {} });
         EXPECT_EQ (holdsColour (picture, scaleRowColour), tonic.has_value());
         EXPECT_EQ (holdsColour (picture, tonicRowColour), tonic.has_value());
+    }
+}
+
+// Each voice's output in its own colour, the first in the one a single
+// voice takes; the rows reach every voice's notes.
+TEST (PitchPlot, EachVoiceInItsOwnColour)
+{
+    const VoiceReadings voices = { readingsOf ({ { 60, 64 }, { 60, 64 }, { 60, 64 } }), readingsOf ({ { 60, 67 }, { 60, 67 }, { 60, 67 } }),
+                                   readingsOf ({ { 60, 72 }, { 60, 72 }, { 60, 72 } }) };
+    const auto geometry = plotGeometryFor (voices, 1.0);
+    EXPECT_EQ (geometry.lowestNote, 58);
+    EXPECT_EQ (geometry.highestNote, 74);
+    const auto picture = drawPitchPlot (voices, geometry, { "title", std::nullopt, {}, { "+4", "+7", "+12" } });
+    EXPECT_EQ (voiceTraceColour (0), outputTraceColour);
+    for (size_t v = 0; v < voices.size(); ++v)
+    {
+        SCOPED_TRACE (v);
+        EXPECT_TRUE (holdsColour (picture, voiceTraceColour (v)));
+        for (size_t other = 0; other < v; ++other)
+            EXPECT_NE (voiceTraceColour (v), voiceTraceColour (other));
     }
 }

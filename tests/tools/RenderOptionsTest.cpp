@@ -6,6 +6,7 @@
 #include "render/RenderOptions.h"
 #include "render/SettingChanges.h"
 #include "render/StateText.h"
+#include "render/VoiceList.h"
 #include "render/ToolError.h"
 
 #include "engine/PitchEngine.h"
@@ -186,36 +187,42 @@ TEST_F (EngineFixture, OneBadSettingChangesNothing)
 }
 
 // The picture's title names the channel it draws and shows a key with one
-// blank; a scale is shaded where a harmony follows the key or --key asked
-// for one.
+// blank; a scale is shaded where a harmony follows the key or --key, or a
+// change of the key, asked for one.
 TEST_F (EngineFixture, PlotTitleAndShadedKey)
 {
     struct Case
     {
-        std::vector<ParameterSetting> settings;
-        bool keyAskedFor;
+        std::vector<std::string> arguments;
         int channels;
         const char* title;
         std::optional<int> tonic;
     };
     const Case cases[] = {
-        { {}, false, 1,
-          "take.wav: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key C / Am, Transient Fix On, Mono, Normal Mode", 0 },
-        { { { KeyIndex, "key", "Em" }, { MonoStereoIndex, "mono-stereo", "stereo" } }, true, 2,
+        { {}, 1, "take.wav: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key C / Am, Transient Fix On, Mono, Normal Mode", 0 },
+        { { "--key", "Em", "--mono-stereo", "stereo" }, 2,
           "take.wav, channel 1 of 2: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key G / Em, Transient Fix On, Stereo, Normal Mode", 7 },
-        { { { PitchIndex, "pitch", "-12" } }, false, 2,
+        { { "--pitch", "-12" }, 2,
           "take.wav, channel 1 of 2: Blend 0.50, Detune 0.00, Pitch -12, Key C / Am, Transient Fix On, Mono, Normal Mode", std::nullopt },
-        { { { PitchIndex, "pitch", "7" }, { KeyIndex, "key", "D" }, { BlendIndex, "blend", "1" } }, true, 1,
+        { { "--pitch", "7", "--key", "D", "--blend", "1" }, 1,
           "take.wav: Blend 1.00, Detune 0.00, Pitch +7, Key D / Bm, Transient Fix On, Mono, Normal Mode", 2 },
+        // The key at the start is shaded; the change is marked where it applies.
+        { { "--pitch", "7", "--change", "1:key=G" }, 1,
+          "take.wav: Blend 0.50, Detune 0.00, Pitch +7, Key C / Am, Transient Fix On, Mono, Normal Mode", 0 },
+        { { "--pitch", "7", "--change", "1:blend=1" }, 1,
+          "take.wav: Blend 0.50, Detune 0.00, Pitch +7, Key C / Am, Transient Fix On, Mono, Normal Mode", std::nullopt },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.title);
         PitchEngine fresh;
         fresh.setup (44100.0, nullptr, lists);
-        applySettings (fresh, c.settings);
-        EXPECT_EQ (plotTitle (fresh, "some/folder/take.wav", c.channels), c.title);
-        EXPECT_EQ (shadedKeyTonic (fresh, c.keyAskedFor), c.tonic);
+        auto arguments = c.arguments;
+        arguments.insert (arguments.end(), { "some/folder/take.wav", "out.wav" });
+        const auto options = parseRenderOptions (arguments, parameterOptionNames (fresh));
+        applySettings (fresh, options.settings);
+        EXPECT_EQ (plotTitle ({ &fresh }, options.input, c.channels), c.title);
+        EXPECT_EQ (shadedKeyTonic ({ &fresh }, options), c.tonic);
     }
 }
 
@@ -242,6 +249,9 @@ TEST (RenderOptionsParsing, ValuesFlagsAndFiles)
     EXPECT_FALSE (defaults.state.has_value());
 
     EXPECT_EQ (parse ({ "--", "-odd name.wav", "out.wav" }).input, "-odd name.wav");
+    const auto many = parse ({ "a.wav", "--out-dir", "renders", "b.flac", "c.wav" });
+    EXPECT_EQ (many.inputs, (std::vector<std::string> { "a.wav", "b.flac", "c.wav" }));
+    EXPECT_EQ (many.outputFolder, std::optional<std::string> ("renders"));
     EXPECT_TRUE (parse ({ "--help" }).help);
     EXPECT_TRUE (parse ({ "-h" }).help);
     EXPECT_TRUE (parse ({ "--list" }).list);
@@ -313,11 +323,68 @@ TEST (RenderOptionsParsing, UsageErrorsSayWhatWasMeant)
         { { "--midi", "--quiet", "in.wav", "out.wav" }, "--midi needs a value, not the option --quiet" },
         { { "--key", "--blend", "0", "in.wav", "out.wav" }, "--key needs a value, not the option --blend" },
         { { "--quiet=yes", "in.wav", "out.wav" }, "--quiet takes no value" },
+        { { "--out-dir", "renders" }, "--out-dir renders: name the input files to render into it" },
+        { { "--plot", "p.png", "in.wav", "--out-dir", "renders" }, "--plot draws one render; with --out-dir" },
     };
     for (const auto& c : cases)
         expectUsageError ([&c] { parse (c.arguments); }, c.message);
     // Settings that merely hold a dot are no file names.
     EXPECT_EQ (parse ({ "--blend", "0.5", "--pitch", "3rd Harmony +3/+4", "in.wav", "out.wav" }).settings.size(), 2u);
+}
+
+// --pitch with a list: one voice per value, each with every other setting
+// as given; the last --pitch is the one that counts.
+TEST (VoiceList, OneVoicePerListedPitch)
+{
+    const ParameterSetting blend { BlendIndex, "blend", "1" };
+    struct Case
+    {
+        std::vector<ParameterSetting> settings;
+        size_t listedAt; // the setting that holds each voice's pitch
+        std::vector<std::string> pitches; // each voice's; empty: one voice, as given
+    };
+    const Case cases[] = {
+        { { blend }, 0, {} },
+        { { { PitchIndex, "pitch", "3rd" }, blend }, 0, { "3rd" } },
+        { { { PitchIndex, "pitch", "3rd,5th" }, blend }, 0, { "3rd", "5th" } },
+        { { blend, { PitchIndex, "pitch", " 3rd , 5th harmony ,octave down " } }, 1, { "3rd", "5th harmony", "octave down" } },
+        { { { PitchIndex, "pitch", "3,5" }, { PitchIndex, "pitch", "-5,7" } }, 1, { "-5", "7" } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::PrintToString (c.pitches));
+        const auto voices = settingsPerVoice (c.settings);
+        ASSERT_EQ (voices.size(), std::max<size_t> (1, c.pitches.size()));
+        for (size_t v = 0; v < voices.size(); ++v)
+        {
+            auto expected = c.settings;
+            if (! c.pitches.empty())
+                expected[c.listedAt].value = c.pitches[v];
+            ASSERT_EQ (voices[v].size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i)
+            {
+                EXPECT_EQ (voices[v][i].index, expected[i].index);
+                EXPECT_EQ (voices[v][i].value, expected[i].value);
+            }
+        }
+    }
+    for (const auto* list : { "3rd,,5th", "3rd,", ",3rd", " , " })
+        expectUsageError ([list] { settingsPerVoice ({ { PitchIndex, "pitch", list } }); }, "a value is missing; list one value per voice");
+}
+
+// A change of the pitch, or of a state, which holds one, would give every
+// voice one pitch; any other change applies to them all.
+TEST_F (EngineFixture, ChangesThatSeveralVoicesTake)
+{
+    const auto changes = parseRenderOptions ({ "--change", "1:blend=0", "--change", "2:key=G", "in.wav", "out.wav" },
+                                             parameterOptionNames (engine)).changes;
+    EXPECT_NO_THROW (checkChangesFitVoices (changes, 3));
+    for (const auto* change : { "1:pitch=5th", "1:state=0.5" })
+    {
+        const auto refused = parseRenderOptions ({ "--change", change, "in.wav", "out.wav" }, parameterOptionNames (engine)).changes;
+        EXPECT_NO_THROW (checkChangesFitVoices (refused, 1));
+        expectUsageError ([&refused] { checkChangesFitVoices (refused, 2); }, std::string ("--change ") + change + ": with 2 voices");
+    }
 }
 
 // --change SECONDS:SETTING=VALUE: any setting option's name or "state", the

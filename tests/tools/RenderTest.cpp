@@ -94,7 +94,11 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "a state file that holds no state", { "--state", "@garbage.wav", "@mono.wav", "@out.wav" }, 2, "not a number from 0 to 1" },
         { "a flag given a value", { "--quiet=1", "@mono.wav", "@out.wav" }, 2, "--quiet takes no value" },
         { "a picture that is no PNG", { "--plot", "@plot.jpg", "@mono.wav", "@out.wav" }, 2, "the picture is a PNG file" },
-        { "a picture where none can be written", { "--quiet", "--plot", "@absent/plot.png", "@mono.wav", "@out.wav" }, 1,
+        // Refused before the settings line, so before any rendering, and
+        // before the input is read.
+        { "a picture where none can be written", { "--plot", "@absent/plot.png", "@mono.wav", "@out.wav" }, 1,
+          "cannot write the plot " },
+        { "a picture where none can be written, of no input", { "--plot", "@absent/plot.png", "@absent.wav", "@out.wav" }, 1,
           "plot.png: No such file or directory" },
         { "a picture that is a folder", { "--plot", "@folder.png", "@mono.wav", "@out.wav" }, 2, "is a folder" },
         { "blend above range", { "--blend", "1.5", "@mono.wav", "@out.wav" }, 2, "--blend wants a number from 0 to 1" },
@@ -130,6 +134,10 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "a change of no setting", { "--change", "0.1:tempo=90", "@mono.wav", "@out.wav" }, 2, "no setting 'tempo'" },
         { "a change to no choice", { "--change", "0.1:pitch=8th", "@mono.wav", "@out.wav" }, 2, "--change 0.1:pitch=8th: --pitch: no choice '8th'" },
         { "a change without its value", { "--change", "0.1:pitch", "@mono.wav", "@out.wav" }, 2, "wants SECONDS:SETTING=VALUE" },
+        { "a list of voices with a gap", { "--pitch", "3rd,,5th", "@mono.wav", "@out.wav" }, 2, "--pitch '3rd,,5th': a value is missing" },
+        { "a voice that is no choice", { "--pitch", "3rd,8th", "@mono.wav", "@out.wav" }, 2, "no choice '8th'" },
+        { "one pitch for several voices", { "--pitch", "3,7", "--change", "0.1:pitch=5th", "@mono.wav", "@out.wav" }, 2,
+          "--change 0.1:pitch=5th: with 2 voices a change of pitch would give them all one pitch" },
     };
     for (const auto& c : cases)
     {
@@ -364,6 +372,8 @@ TEST_F (RenderFixture, SaysTheSettingsItRendersWith)
           "MonoStereo \"Stereo\", Function Mode \"Keyboard-Force Mode\"\n" },
         { { "--state", "0.25,0.5,0.2", "--key", "D" }, "quintaloom-render: Blend 0.25, Detune 0.00, Pitch \"0\", Key \"D  / Bm\", "
                                                       "Transient Mode \"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\"\n" },
+        { { "--pitch", "3rd,-5", "--key", "G" }, "quintaloom-render: Blend 0.50, Detune 0.00, Pitch \"3rd Harmony +3/+4\" and \"-5\", "
+                                               "Key \"G  / Em\", Transient Mode \"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\"\n" },
         { { "--quiet", "--pitch", "5th" }, "" },
     };
     for (const auto& c : cases)
@@ -384,7 +394,8 @@ TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
     for (const char* text : { "--blend", "--detune", "--pitch", "--key", "--transient-mode", "--mono-stereo",
                               "--detect-mode", "--function-mode", "--state", "--block-size", "--bits",
                               "--same-length", "--quiet", "--list", "--version", "--align", "--plot", "--change T:SETTING=VALUE", "(0.1 s, or the voice's delay",
-                              "semitones (7, +7, -5; -12..+12; unison, octave", "(--transient-mode off", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)" })
+                              "semitones (7, +7, -5; -12..+12; unison, octave", "(--transient-mode off", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)",
+                              "IN... --out-dir DIR", "a list (--pitch 3rd,5th)", "counts 1/voices", "two inputs of one name", "past full scale" })
         EXPECT_NE (help.standardOutput.find (text), std::string::npos) << text;
 
     const auto version = render ({ "--version" });

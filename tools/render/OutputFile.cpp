@@ -6,6 +6,7 @@
 
 #include <sndfile.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -18,34 +19,49 @@ std::string pathOf (const juce::File& file)
 }
 
 // An interrupted render (Ctrl-C, a kill) unwinds nothing, so the handler
-// removes the temporary file itself; the path is copied where the handler
-// can read it without allocating.
-char temporaryPath[4096] = {};
+// removes the temporary files itself; each path is copied where the handler
+// can read it without allocating, one slot per output open at once (a run
+// of many files writes two at a time). Once set, the handler stays: with no
+// path in a slot it only does what the signal does by default.
+constexpr int slots = 4;
+char temporaryPaths[slots][4096] = {};
+std::atomic<bool> slotTaken[slots] = {};
 constexpr int interruptions[] = { SIGINT, SIGTERM, SIGHUP };
 
-extern "C" void removeTemporaryAndStop (int signalNumber)
+extern "C" void removeTemporariesAndStop (int signalNumber)
 {
-    if (temporaryPath[0] != '\0')
-        unlink (temporaryPath);
+    for (const auto& path : temporaryPaths)
+        if (path[0] != '\0')
+            unlink (path);
     std::signal (signalNumber, SIG_DFL);
     std::raise (signalNumber);
 }
 
-void removeOnInterruption (const juce::File& file)
+// The slot taken, or -1 where the path is too long or no slot is free.
+int removeOnInterruption (const juce::File& file)
 {
     const std::string path = pathOf (file);
-    if (path.size() >= sizeof (temporaryPath))
-        return;
-    std::memcpy (temporaryPath, path.c_str(), path.size() + 1);
-    for (const int signalNumber : interruptions)
-        std::signal (signalNumber, removeTemporaryAndStop);
+    if (path.size() >= sizeof (temporaryPaths[0]))
+        return -1;
+    for (int slot = 0; slot < slots; ++slot)
+    {
+        bool taken = false;
+        if (! slotTaken[slot].compare_exchange_strong (taken, true))
+            continue;
+        std::memcpy (temporaryPaths[slot], path.c_str(), path.size() + 1);
+        for (const int signalNumber : interruptions)
+            std::signal (signalNumber, removeTemporariesAndStop);
+        return slot;
+    }
+    return -1;
 }
 
-void stopRemovingOnInterruption()
+void stopRemovingOnInterruption (int slot)
 {
-    for (const int signalNumber : interruptions)
-        std::signal (signalNumber, SIG_DFL);
-    temporaryPath[0] = '\0';
+    if (slot < 0)
+        return;
+    temporaryPaths[slot][0] = '\0';
+    slotTaken[slot] = false;
 }
 
 // libsndfile writes through the checked stream, so a disk that fills up,
@@ -89,7 +105,7 @@ SF_VIRTUAL_IO checkedStreamIo { streamLength, streamSeek, streamRead, streamWrit
 OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format, double rate, int channelCount, SampleDepth depth)
     : target (targetFile), temporary (targetFile), channels (channelCount), sampleRate (rate)
 {
-    removeOnInterruption (temporary.getFile());
+    interruptionSlot = removeOnInterruption (temporary.getFile());
     try
     {
         stream = std::make_unique<CheckedFileStream> (temporary.getFile(), intact);
@@ -114,7 +130,7 @@ OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format
     }
     catch (...)
     {
-        stopRemovingOnInterruption();
+        stopRemovingOnInterruption (interruptionSlot);
         throw;
     }
 }
@@ -123,7 +139,7 @@ OutputFile::~OutputFile()
 {
     close();
     stream.reset();
-    stopRemovingOnInterruption();
+    stopRemovingOnInterruption (interruptionSlot);
 }
 
 void OutputFile::close()

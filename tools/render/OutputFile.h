@@ -37,4 +37,5 @@ private:
     int channels;
     double sampleRate;
     int64_t framesWritten = 0;
+    int interruptionSlot = -1; // where the handler of Ctrl-C finds the temporary file
 };

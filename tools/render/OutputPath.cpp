@@ -3,7 +3,10 @@
 #include "OutputFormats.h"
 #include "ToolError.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +29,15 @@ void checkNotSameFile (const std::string& input, const std::string& output, cons
         throw usageError ("the output " + output + " is " + what + "; choose another file");
 }
 
+void checkWritableFolder (const std::string& folder, const std::string& what)
+{
+    std::error_code error;
+    if (fs::exists (folder, error) && ! fs::is_directory (folder, error))
+        throw ioError (what + ": " + folder + " is not a folder");
+    if (access (folder.c_str(), W_OK | X_OK) != 0)
+        throw ioError (what + ": " + std::strerror (errno));
+}
+
 void checkPlotPath (const std::string& plot, const std::vector<std::string>& otherFiles)
 {
     const auto extension = fs::path (plot).extension().string();
@@ -36,4 +48,6 @@ void checkPlotPath (const std::string& plot, const std::vector<std::string>& oth
         throw usageError ("--plot " + plot + " is a folder; name a file in it");
     for (const auto& other : otherFiles)
         checkNotSameFile (other, plot, "also the file " + other);
+    const auto folder = fs::path (plot).parent_path();
+    checkWritableFolder (folder.empty() ? "." : folder.string(), "cannot write the plot " + plot);
 }

@@ -91,26 +91,43 @@ std::string twoDecimals (double value)
 }
 } // namespace
 
-std::vector<SettingValue> settingValues (const ParameterModel& model)
+namespace
+{
+std::string valueText (const PluginParameter& parameter, int index)
+{
+    if (parameter.kind == ParameterKind::Choice)
+        return choiceTextsOf (index)[(size_t) parameter.choiceIndex.load()];
+    return twoDecimals (parameter.plain.load());
+}
+} // namespace
+
+std::vector<SettingValue> settingValues (const VoiceModels& voices)
 {
     std::vector<SettingValue> values;
-    for (int i = 0; i < (int) model.parameters.size(); ++i)
+    const auto& first = *voices.front();
+    for (int i = 0; i < (int) first.parameters.size(); ++i)
     {
-        const auto& parameter = *model.parameters[(size_t) i];
-        const bool choice = parameter.kind == ParameterKind::Choice;
-        if (i != DetectModeIndex)
-            values.push_back ({ i, parameter.name,
-                                choice ? choiceTextsOf (i)[(size_t) parameter.choiceIndex.load()] : twoDecimals (parameter.plain.load()),
-                                choice });
+        if (i == DetectModeIndex)
+            continue;
+        const auto& parameter = *first.parameters[(size_t) i];
+        SettingValue value { i, parameter.name, {}, parameter.kind == ParameterKind::Choice };
+        for (const auto* voice : voices)
+            if (i == PitchIndex || value.texts.empty())
+                value.texts.push_back (valueText (*voice->parameters[(size_t) i], i));
+        values.push_back (value);
     }
     return values;
 }
 
-std::string settingsLine (const ParameterModel& model)
+std::string settingsLine (const VoiceModels& voices)
 {
     std::string line;
-    for (const auto& value : settingValues (model))
-        line += (line.empty() ? "" : ", ") + value.name + " " + (value.choice ? quotedChoice (value.text) : value.text);
+    for (const auto& value : settingValues (voices))
+    {
+        line += (line.empty() ? "" : ", ") + value.name;
+        for (size_t v = 0; v < value.texts.size(); ++v)
+            line += (v == 0 ? " " : " and ") + (value.choice ? quotedChoice (value.texts[v]) : value.texts[v]);
+    }
     return line;
 }
 

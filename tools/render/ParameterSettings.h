@@ -21,23 +21,29 @@ float setterValueFor (const PluginParameter& parameter, const ParameterSetting& 
 // model as it was.
 void applySettings (ParameterModel& model, const std::vector<ParameterSetting>& settings);
 
+// The voices of one render, one plug-in instance each: the same settings
+// but for "Pitch". One voice for a plain render.
+using VoiceModels = std::vector<const ParameterModel*>;
+
 // A parameter's value as the render takes it: its choice's text, or the
-// number in the parameter's units to two decimals.
+// number in the parameter's units to two decimals; "Pitch" has one text per
+// voice, every other parameter one.
 struct SettingValue
 {
     int index = 0;
     std::string name;
-    std::string text;
+    std::vector<std::string> texts;
     bool choice = false;
 };
 
 // The parameters that shape the sound, in index order: "Detect Mode" only
 // changes what the editor displays.
-std::vector<SettingValue> settingValues (const ParameterModel& model);
+std::vector<SettingValue> settingValues (const VoiceModels& voices);
 
 // The settings as the renderer understood them, in one line: Blend 0.50,
-// Detune 0.00, Pitch "3rd Harmony +3/+4", Key "C  / Am", ...
-std::string settingsLine (const ParameterModel& model);
+// Detune 0.00, Pitch "3rd Harmony +3/+4", Key "C  / Am", ...; several voices'
+// pitches are joined by "and".
+std::string settingsLine (const VoiceModels& voices);
 
 // One line per parameter: option, range or choices, default.
 std::string describeParameters (const ParameterModel& model);

@@ -160,13 +160,17 @@ float drawLegendEntry (juce::Graphics& g, float left, juce::Colour colour, bool 
     return left + 14.0f + width + 18.0f;
 }
 
-void drawLegend (juce::Graphics& g, bool keyShaded)
+void drawLegend (juce::Graphics& g, const PlotDescription& description)
 {
     g.setFont (juce::Font (typeface, 13.0f, juce::Font::plain));
     float left = (float) PlotGeometry::left;
     left = drawLegendEntry (g, left, inputTraceColour, true, "input (detected)");
-    left = drawLegendEntry (g, left, outputTraceColour, true, "output (measured)");
-    if (! keyShaded)
+    if (description.voices.size() < 2)
+        left = drawLegendEntry (g, left, outputTraceColour, true, "output (measured)");
+    else
+        for (size_t v = 0; v < description.voices.size(); ++v)
+            left = drawLegendEntry (g, left, voiceTraceColour (v), true, "output " + juce::String (description.voices[v]));
+    if (! description.keyTonic)
         return;
     left = drawLegendEntry (g, left, scaleRowColour, false, "the key's scale");
     drawLegendEntry (g, left, tonicRowColour, false, "its tonic");
@@ -188,13 +192,18 @@ float PlotGeometry::yFor (double midiNote) const
     return (float) top + (float) (highestNote + 0.5 - midiNote) * rowHeight();
 }
 
-PlotGeometry plotGeometryFor (const std::vector<PitchReading>& readings, double seconds)
+PlotGeometry plotGeometryFor (const VoiceReadings& voices, double seconds)
 {
     std::vector<double> notes;
-    for (size_t i = 0; i < readings.size(); ++i)
-        for (const auto hz : { &PitchReading::inputHz, &PitchReading::outputHz })
+    const auto keepDrawn = [&notes] (const std::vector<PitchReading>& readings, double PitchReading::*hz)
+    {
+        for (size_t i = 0; i < readings.size(); ++i)
             if (isDrawn (readings, i, hz))
                 notes.push_back (midiNoteOf (readings[i].*hz));
+    };
+    keepDrawn (voices.front(), &PitchReading::inputHz);
+    for (const auto& voice : voices)
+        keepDrawn (voice, &PitchReading::outputHz);
     PlotGeometry geometry;
     geometry.seconds = std::max (seconds, 0.1);
     if (notes.empty())
@@ -205,7 +214,14 @@ PlotGeometry plotGeometryFor (const std::vector<PitchReading>& readings, double 
     return geometry;
 }
 
-juce::Image drawPitchPlot (const std::vector<PitchReading>& readings, const PlotGeometry& geometry, const PlotDescription& description)
+juce::Colour voiceTraceColour (size_t voice)
+{
+    static const juce::Colour colours[] = { outputTraceColour, juce::Colour (0xff2f9e44), juce::Colour (0xffc92a2a),
+                                            juce::Colour (0xff8d5524), juce::Colour (0xff0c8599), juce::Colour (0xff5c5f66) };
+    return colours[voice % std::size (colours)];
+}
+
+juce::Image drawPitchPlot (const VoiceReadings& voices, const PlotGeometry& geometry, const PlotDescription& description)
 {
     juce::Image picture (juce::Image::RGB, PlotGeometry::width, PlotGeometry::height, true);
     juce::Graphics g (picture);
@@ -213,11 +229,12 @@ juce::Image drawPitchPlot (const std::vector<PitchReading>& readings, const Plot
     drawRows (g, geometry, description.keyTonic);
     drawTimeAxis (g, geometry);
     drawMarkLines (g, geometry, description.marks);
-    drawTrace (g, readings, geometry, &PitchReading::inputHz, inputTraceColour);
-    drawTrace (g, readings, geometry, &PitchReading::outputHz, outputTraceColour);
+    drawTrace (g, voices.front(), geometry, &PitchReading::inputHz, inputTraceColour);
+    for (size_t v = 0; v < voices.size(); ++v)
+        drawTrace (g, voices[v], geometry, &PitchReading::outputHz, voiceTraceColour (v));
     drawMarkLabels (g, geometry, description.marks);
     drawTitle (g, description.title);
-    drawLegend (g, description.keyTonic.has_value());
+    drawLegend (g, description);
     return picture;
 }
 

@@ -30,10 +30,14 @@ struct PlotGeometry
     float rowHeight() const;
 };
 
+// The readings of each voice of a render, one recorder each; the input's
+// pitch is drawn from the first.
+using VoiceReadings = std::vector<std::vector<PitchReading>>;
+
 // Every reading drawn gets a row, however far it lies: an octave down from a
 // low note, or an octave error the detector holds for more than one block.
 // The traces leave out lone readings, which are onsets and noise.
-PlotGeometry plotGeometryFor (const std::vector<PitchReading>& readings, double seconds);
+PlotGeometry plotGeometryFor (const VoiceReadings& voices, double seconds);
 
 // A setting changed during the render, drawn as a line across the notes.
 struct PlotMark
@@ -49,16 +53,21 @@ struct PlotDescription
     // shaded; none for no shading.
     std::optional<int> keyTonic;
     std::vector<PlotMark> marks; // in time order
+    // Each voice's "Pitch", for the legend; one voice needs none.
+    std::vector<std::string> voices;
 };
 
-// Trace colours, for the picture and for whoever checks it.
+// Trace colours, for the picture and for whoever checks it: the output of
+// the first voice is orange, of the others green, red, brown, teal and grey,
+// again from orange after the sixth.
 inline const juce::Colour inputTraceColour { 0xff1f6fd0 };
 inline const juce::Colour outputTraceColour { 0xffe8590c };
+juce::Colour voiceTraceColour (size_t voice);
 inline const juce::Colour changeMarkColour { 0xff7a3fb0 };
 inline const juce::Colour scaleRowColour { 0xffeef3e8 };
 inline const juce::Colour tonicRowColour { 0xffd9e6d0 };
 
-juce::Image drawPitchPlot (const std::vector<PitchReading>& readings, const PlotGeometry& geometry, const PlotDescription& description);
+juce::Image drawPitchPlot (const VoiceReadings& voices, const PlotGeometry& geometry, const PlotDescription& description);
 
 // The picture as a PNG file beside its target, which it replaces only on
 // commit, so the plot and the audio appear together or not at all.

@@ -39,5 +39,9 @@ private:
     ChoiceLists lists;
     std::vector<double> input, voice;
     long long position = 0;
+    // The measurer reads a span of the past; a voice that has sounded for
+    // less than that, at an onset, is measured against the silence before it.
+    int measuredSpan = 0;
+    long long loudFrames = 0;
     std::vector<PitchReading> traces;
 };

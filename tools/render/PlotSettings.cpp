@@ -15,6 +15,15 @@ std::string oneBlankEach (std::string text)
     return text;
 }
 
+// A key named from the start or by a change: either way the render uses it.
+bool keyAskedFor (const RenderOptions& options)
+{
+    const auto setsKey = [] (const ParameterSetting& setting) { return setting.index == KeyIndex; };
+    const auto changesKey = [] (const SettingChange& change) { return change.parameter == KeyIndex; };
+    return std::any_of (options.settings.begin(), options.settings.end(), setsKey)
+           || std::any_of (options.changes.begin(), options.changes.end(), changesKey);
+}
+
 // The recorder follows channel 1.
 std::string drawnChannel (int channels)
 {
@@ -22,22 +31,25 @@ std::string drawnChannel (int channels)
 }
 } // namespace
 
-std::string plotTitle (const ParameterModel& model, const std::string& input, int channels)
+std::string plotTitle (const VoiceModels& voices, const std::string& input, int channels)
 {
     std::string title = std::filesystem::path (input).filename().string() + drawnChannel (channels) + ":";
     const char* separator = " ";
-    for (const auto& value : settingValues (model))
+    for (const auto& value : settingValues (voices))
     {
         const bool named = value.index == PitchIndex || value.index == KeyIndex || ! value.choice;
-        title += separator + (named ? value.name + " " : std::string()) + oneBlankEach (value.text);
+        title += separator + (named ? value.name + " " : std::string());
+        for (size_t v = 0; v < value.texts.size(); ++v)
+            title += (v == 0 ? "" : " and ") + oneBlankEach (value.texts[v]);
         separator = ", ";
     }
     return title;
 }
 
-std::optional<int> shadedKeyTonic (const ParameterModel& model, bool keyAskedFor)
+std::optional<int> shadedKeyTonic (const VoiceModels& voices, const RenderOptions& options)
 {
-    if (! keyAskedFor && ! pitchchoice::isHarmony (model.parameters[PitchIndex]->choiceIndex.load()))
+    const auto followsKey = [] (const ParameterModel* voice) { return pitchchoice::isHarmony (voice->parameters[PitchIndex]->choiceIndex.load()); };
+    if (! keyAskedFor (options) && std::none_of (voices.begin(), voices.end(), followsKey))
         return std::nullopt;
-    return keyTonic (model.parameters[KeyIndex]->choiceIndex.load());
+    return keyTonic (voices.front()->parameters[KeyIndex]->choiceIndex.load());
 }

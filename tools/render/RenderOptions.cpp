@@ -83,6 +83,7 @@ const ValueOption valueOptions[] = {
       { options.changes.push_back (parseSettingChange (value, parameterOptions)); } },
     { "midi", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.midiFile = value; } },
     { "plot", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.plotFile = value; } },
+    { "out-dir", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.outputFolder = value; } },
     { "block-size", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&)
       { options.blockSize = parseInteger ("block-size", value, 1, maximumBlockSize); } },
     { "bits", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.bits = parseBits (value); } },
@@ -137,8 +138,17 @@ void takePositionals (RenderOptions& options, const std::vector<std::string>& po
 {
     if (options.help || options.list || options.version)
         return;
+    if (options.outputFolder)
+    {
+        if (positionals.empty())
+            throw usageError ("--out-dir " + *options.outputFolder + ": name the input files to render into it");
+        if (options.plotFile)
+            throw usageError ("--plot draws one render; with --out-dir, render the file to draw on its own");
+        options.inputs = positionals;
+        return;
+    }
     if (positionals.size() != 2)
-        throw usageError ("expected an INPUT and an OUTPUT file (try --help)");
+        throw usageError ("expected an INPUT and an OUTPUT file, or input files and --out-dir DIR (try --help)");
     options.input = positionals[0];
     options.output = positionals[1];
 }
@@ -190,6 +200,7 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
         parameterList += " --" + option;
 
     return "Usage: quintaloom-render [options] INPUT OUTPUT\n"
+           "       quintaloom-render [options] IN... --out-dir DIR\n"
            "Runs an audio file through the Quintaloom harmoniser, block by block, as a host would.\n"
            "\n"
            "INPUT: any file libsndfile reads (WAV, RF64, W64, AIFF, CAF, FLAC, Ogg Vorbis, Opus,\n"
@@ -203,7 +214,12 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "  --detune S             offset in semitones, -1..1\n"
            "  --pitch C              semitones (7, +7, -5; -12..+12; unison, octave, \"octave down\"),\n"
            "                         or a harmony by its degree (3rd, third, \"3rd harmony\") or its\n"
-           "                         label (\"3rd Harmony +3/+4\")\n"
+           "                         label (\"3rd Harmony +3/+4\"); a list (--pitch 3rd,5th) renders\n"
+           "                         one voice per value, each a plug-in instance with the same\n"
+           "                         settings and MIDI, from the same input, and mixes them: each\n"
+           "                         instance's output counts 1/voices, so the dry signal keeps its\n"
+           "                         Blend share and the voices split the wet share equally (for\n"
+           "                         three equal parts from two voices, --blend 0.67)\n"
            "  --key C                a key by name (G, Em, F#, Gb, F#m, \"A minor\"; sharps or\n"
            "                         flats), its label (\"G  / Em\") or its index 0..11\n"
            "  --transient-mode C, --mono-stereo C, --detect-mode C, --function-mode C\n"
@@ -219,7 +235,10 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         without its dashes, or state) takes VALUE, written as that\n"
            "                         option takes it (--change 1.5:pitch=5th, --change 2:key=G);\n"
            "                         the plug-in takes it before the block holding T, as from a\n"
-           "                         host. Repeatable; changes at one time apply in the order given\n"
+           "                         host. Repeatable; changes at one time apply in the order given.\n"
+           "                         Every voice takes a change; with several voices a change of\n"
+           "                         pitch or of a state, which would give them all one pitch, is\n"
+           "                         refused\n"
            "\n"
            "Rendering:\n"
            "  --midi FILE.mid        play a standard MIDI file's channel events (all tracks\n"
@@ -234,14 +253,22 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         fed after the input (0.1 s, or the voice's delay if longer)\n"
            "                         so the delayed voice ends whole\n"
            "  --align                an output in time with the input, for stems: the voices run\n"
-           "                         wet, their constant delay is dropped from the start, and the\n"
-           "                         dry signal is mixed in at the Blend, and at each change of it,\n"
-           "                         by the renderer\n"
-           "  --plot FILE.png        also draw the render: the input's detected pitch and the\n"
-           "                         output's pitch over time on a note grid (channel 1 of a stereo\n"
-           "                         input), the scale of the key at the start shaded where a harmony\n"
-           "                         follows it or --key names it, and each change marked where it\n"
-           "                         applied; written with the output, or neither is\n"
+           "                         wet, their constant delay (each voice's own) is dropped from\n"
+           "                         the start, and the dry signal is mixed in at the Blend, and at\n"
+           "                         each change of it, by the renderer\n"
+           "  --plot FILE.png        also draw the render: the input's detected pitch and each\n"
+           "                         voice's output pitch, in its own colour, over time on a note\n"
+           "                         grid (channel 1 of a stereo input), the scale of the key at the\n"
+           "                         start shaded where a harmony follows it or --key or a change\n"
+           "                         names one, and each change marked where it applied; written\n"
+           "                         with the output, or neither is; a PNG that cannot be written\n"
+           "                         is refused before rendering\n"
+           "  --out-dir DIR          render each input given into DIR as a WAV file under its own\n"
+           "                         name (take.flac -> DIR/take.wav), two at a time; a file that\n"
+           "                         fails is reported with its name and the others go on; a summary\n"
+           "                         line ends the run. Refused before rendering: a DIR that cannot\n"
+           "                         be written, two inputs of one name, an output over an input,\n"
+           "                         and --plot\n"
            "  --quiet                neither the line of settings the render starts with nor the\n"
            "                         progress bar (shown only when standard error is a terminal);\n"
            "                         warnings remain\n"
@@ -250,7 +277,10 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "  --version              the program's version\n"
            "  Every option takes its value as the next argument or after '=' (--pitch=+7).\n"
            "\n"
-           "Exit status: 0 done; 2 wrong command line; 1 a file could not be read or written.\n"
-           "The output appears only when the render succeeded; an existing file is replaced\n"
-           "only then, and the input is never overwritten.\n";
+           "A warning says by how many dB an output peaks past full scale (clipped in an\n"
+           "integer file, kept in a floating-point one).\n"
+           "\n"
+           "Exit status: 0 done; 2 wrong command line; 1 a file could not be read or written\n"
+           "(with --out-dir: any file). The output appears only when the render succeeded; an\n"
+           "existing file is replaced only then, and the input is never overwritten.\n";
 }

@@ -27,8 +27,10 @@ struct SettingChange
 
 struct RenderOptions
 {
-    std::string input;
+    std::string input; // one render: INPUT OUTPUT
     std::string output;
+    std::vector<std::string> inputs; // with --out-dir: IN..., each rendered into the folder
+    std::optional<std::string> outputFolder;
     std::optional<std::string> state;
     std::optional<std::string> midiFile;
     std::optional<std::string> plotFile;

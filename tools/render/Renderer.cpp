@@ -1,6 +1,9 @@
 #include "Renderer.h"
 
 #include "MidiFileEvents.h"
+#include "VoiceMix.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -52,51 +55,60 @@ private:
     juce::int64 end = -1;
 };
 
-// Frames from `from` on, interleaved.
-void interleave (const juce::AudioBuffer<float>& block, int from, std::vector<float>& interleaved)
+// The longest delay any voice drops with --align: the input runs on for it.
+int longestDelay (const std::vector<VoicePass>& voices)
 {
-    const int channels = block.getNumChannels();
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        const float* samples = block.getReadPointer (ch);
-        for (int k = from; k < block.getNumSamples(); ++k)
-            interleaved[(size_t) ((k - from) * channels + ch)] = samples[k];
-    }
+    int longest = 0;
+    for (const auto& voice : voices)
+        longest = std::max (longest, voice.alignedMix != nullptr ? voice.alignedMix->delay() : 0);
+    return longest;
+}
+
+// Runs one voice on its own copy of the block; returns how many of its
+// leading frames come before the output's start.
+int processVoice (const VoicePass& voice, juce::AudioBuffer<float>& block, juce::int64 position, juce::MidiBuffer& midi)
+{
+    const int frames = block.getNumSamples();
+    if (voice.changes != nullptr)
+        voice.changes->applyBefore (position, frames, voice.alignedMix);
+    if (voice.alignedMix != nullptr)
+        voice.alignedMix->keepDry (block);
+    if (voice.pitchTraces != nullptr)
+        voice.pitchTraces->keepInput (block.getReadPointer (0), frames);
+
+    voice.processor.processBlock (block, midi);
+
+    if (voice.pitchTraces != nullptr)
+        voice.pitchTraces->readBlock (block.getReadPointer (0), frames);
+    return voice.alignedMix != nullptr ? voice.alignedMix->mixInto (block, position) : 0;
 }
 } // namespace
 
-juce::int64 render (juce::AudioProcessor& processor, const RenderJob& job)
+RenderResult render (const RenderJob& job)
 {
     const int channels = job.input.channels();
-    juce::AudioBuffer<float> storage (channels, job.blockSize);
-    std::vector<float> interleaved ((size_t) (channels * job.blockSize));
-    const int delay = job.alignedMix != nullptr ? job.alignedMix->delay() : 0;
-    BlockReader reader (job.input, job.blockSize, job.tailFrames + delay);
-    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> storage (channels, job.blockSize), voiceBlock (channels, job.blockSize);
+    BlockReader reader (job.input, job.blockSize, job.tailFrames + longestDelay (job.voices));
+    juce::MidiBuffer midi, voiceMidi;
     BlockEvents midiBlocks (job.midiEvents);
+    VoiceMix mix ((int) job.voices.size(), channels);
 
     juce::int64 position = 0;
     for (int frames; (frames = reader.fill (storage, position)) > 0; position += frames)
     {
-        juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), channels, frames);
         midiBlocks.collect (position, frames, midi);
-        if (job.changes != nullptr)
-            job.changes->applyBefore (position, frames, job.alignedMix);
-        if (job.alignedMix != nullptr)
-            job.alignedMix->keepDry (block);
-        if (job.pitchTraces != nullptr)
-            job.pitchTraces->keepInput (block.getReadPointer (0), frames);
-
-        processor.processBlock (block, midi);
-
-        if (job.pitchTraces != nullptr)
-            job.pitchTraces->readBlock (block.getReadPointer (0), frames);
-
-        const int dropped = job.alignedMix != nullptr ? job.alignedMix->mixInto (block, position) : 0;
-        interleave (block, dropped, interleaved);
-        job.output.write (interleaved.data(), frames - dropped);
+        for (size_t v = 0; v < job.voices.size(); ++v)
+        {
+            juce::AudioBuffer<float> block (voiceBlock.getArrayOfWritePointers(), channels, frames);
+            for (int ch = 0; ch < channels; ++ch)
+                block.copyFrom (ch, 0, storage, ch, 0, frames);
+            voiceMidi = midi;
+            mix.add ((int) v, block, processVoice (job.voices[v], block, position, voiceMidi));
+        }
+        const auto& mixed = mix.takeReady();
+        job.output.write (mixed.data(), (int64_t) mixed.size() / channels);
         if (job.onProgress)
             job.onProgress ((double) (position + frames) / (double) juce::jmax<juce::int64> (1, reader.expectedEnd()));
     }
-    return position;
+    return { position, mix.peak() };
 }

@@ -10,21 +10,35 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
-struct RenderJob
+// One voice of the render: a plug-in instance and what goes with it.
+struct VoicePass
 {
-    SoundFileInput& input;
-    OutputFile& output;
-    const juce::MidiMessageSequence& midiEvents; // timestamps in samples
-    int blockSize = 512;
-    juce::int64 tailFrames = 0; // silence fed after the input's last frame
-    std::function<void (double)> onProgress;
+    juce::AudioProcessor& processor;
     AlignedMix* alignedMix = nullptr; // with --align: mixes the dry signal and drops the voice's delay
     PitchTraceRecorder* pitchTraces = nullptr; // with --plot
     ChangeSchedule* changes = nullptr; // with --change
 };
 
-// Feeds the input block by block until its data ends, then the tail; every
-// block but the last is whole, as a host plays them. Returns the frames
-// processed.
-juce::int64 render (juce::AudioProcessor& processor, const RenderJob& job);
+struct RenderJob
+{
+    SoundFileInput& input;
+    OutputFile& output;
+    const juce::MidiMessageSequence& midiEvents; // timestamps in samples, played into every voice
+    int blockSize = 512;
+    juce::int64 tailFrames = 0; // silence fed after the input's last frame
+    std::function<void (double)> onProgress;
+    std::vector<VoicePass> voices; // mixed as VoiceMix levels them
+};
+
+struct RenderResult
+{
+    juce::int64 frames = 0; // processed
+    float peak = 0.0f; // the largest magnitude written
+};
+
+// Feeds the input block by block, the same blocks to every voice, until its
+// data ends, then the tail; every block but the last is whole, as a host
+// plays them.
+RenderResult render (const RenderJob& job);
