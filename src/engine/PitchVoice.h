@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,21 @@ struct TransientState
     double fastEnvelope = 0.0;
     double slowEnvelope = 0.0;
     bool inTransient = false;
+};
+
+inline bool sameBits (const TransientState& a, const TransientState& b)
+{
+    return std::memcmp (&a.filter, &b.filter, sizeof a.filter) == 0
+        && std::memcmp (&a.fastEnvelope, &b.fastEnvelope, sizeof (double)) == 0
+        && std::memcmp (&a.slowEnvelope, &b.slowEnvelope, sizeof (double)) == 0 && a.inTransient == b.inTransient;
+}
+
+// The two states the transient detector alternates between in silence,
+// once it has settled there.
+struct SilentCycle
+{
+    bool known = false;
+    TransientState states[2];
 };
 
 // Shifts the pitch of one channel: buffers input, and per hop detects the
@@ -143,6 +159,7 @@ public:
     // Where the newest 1.0 mark lies in the input, in shiftedSamples' count:
     // no mark at or above a hop's scan range means no scan.
     int64_t newestMark = -1;
+    SilentCycle silentCycle;
     double attackCoefficients[2] {};
     double holdCoefficients[2] {};
     double slowCoefficients[2] {};
@@ -189,5 +206,8 @@ private:
     void continueSpliceSearch (int endCandidate);
     int32_t spliceOffsetForHop();
     TransientState transientState() const;
+    double followEnvelopes (TransientState& s, double filtered) const;
+    bool skipSilence (int count);
+    void learnSilentCycle();
     void settleTransientScan();
 };

@@ -48,6 +48,7 @@ void PitchVoice::prepare (double newSampleRate)
     transientMode = true;
     transientFilter.configure (sampleRate);
     resetTransientDetector();
+    silentCycle.known = false;
 
     inputFill = 0;
     outputFill = 0;

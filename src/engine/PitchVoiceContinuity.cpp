@@ -99,6 +99,7 @@ void PitchVoice::copyStreamFrom (const PitchVoice& other)
     inTransient = other.inTransient;
     settledTransientState = other.settledTransientState;
     newestMark = other.newestMark;
+    silentCycle = other.silentCycle;
     std::copy_n (other.attackCoefficients, 2, attackCoefficients);
     std::copy_n (other.holdCoefficients, 2, holdCoefficients);
     std::copy_n (other.slowCoefficients, 2, slowCoefficients);

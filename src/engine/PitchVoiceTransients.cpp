@@ -40,8 +40,30 @@ void PitchVoice::settleTransientScan()
     settledTransientState = transientState();
 }
 
-// Turns the newly arrived raw copy into marks: 1.0 on the sample where the
-// fast envelope first rises above the slow one, 0.0 everywhere else.
+// One sample of the envelope follower on the high-passed input; returns the
+// mark: 1.0 where the fast envelope first rises above the slow one.
+double PitchVoice::followEnvelopes (TransientState& s, double filtered) const
+{
+    const double a = std::fabs (filtered) + floorOffset;
+    if (s.inTransient)
+    {
+        s.fastEnvelope = a * holdCoefficients[1] + s.fastEnvelope * holdCoefficients[0];
+        s.slowEnvelope = (s.fastEnvelope + floorOffset) * slowCoefficients[1] + s.slowEnvelope * slowCoefficients[0];
+        if ((s.slowEnvelope + riseThreshold) * releaseFactor > s.fastEnvelope)
+            s.inTransient = false;
+        return 0.0;
+    }
+    s.fastEnvelope = a * attackCoefficients[1] + attackCoefficients[0] * s.fastEnvelope;
+    s.slowEnvelope = (s.fastEnvelope + floorOffset) * slowCoefficients[1] + s.slowEnvelope * slowCoefficients[0];
+    if (s.fastEnvelope > s.slowEnvelope + riseThreshold)
+    {
+        s.inTransient = true;
+        return 1.0;
+    }
+    return 0.0;
+}
+
+// Turns the newly arrived raw copy into marks.
 void PitchVoice::markTransients()
 {
     const int n = inputFill - transientScanned;
@@ -50,33 +72,74 @@ void PitchVoice::markTransients()
     if (transientScanned == 0)
         newestMark = -1;
     const int64_t streamPosition = shiftedSamples + transientScanned;
-    transientFilter.filterInPlace (n, run);
+    transientScanned = inputFill;
 
+    const bool silent = allZero (run, n);
+    if (silent && skipSilence (n))
+    {
+        std::fill (run, run + n, 0.0);
+        return;
+    }
+
+    TransientState s = transientState();
+    transientFilter.filterInPlace (n, run);
     for (int k = 0; k < n; ++k)
     {
-        const double a = std::fabs (run[k]) + floorOffset;
-        double mark = 0.0;
-        if (inTransient)
-        {
-            fastEnvelope = a * holdCoefficients[1] + fastEnvelope * holdCoefficients[0];
-            slowEnvelope = (fastEnvelope + floorOffset) * slowCoefficients[1] + slowEnvelope * slowCoefficients[0];
-            if ((slowEnvelope + riseThreshold) * releaseFactor > fastEnvelope)
-                inTransient = false;
-        }
-        else
-        {
-            fastEnvelope = a * attackCoefficients[1] + attackCoefficients[0] * fastEnvelope;
-            slowEnvelope = (fastEnvelope + floorOffset) * slowCoefficients[1] + slowEnvelope * slowCoefficients[0];
-            if (fastEnvelope > slowEnvelope + riseThreshold)
-            {
-                inTransient = true;
-                mark = 1.0;
-                newestMark = streamPosition + k;
-            }
-        }
-        run[k] = mark;
+        run[k] = followEnvelopes (s, run[k]);
+        if (run[k] == 1.0)
+            newestMark = streamPosition + k;
     }
-    transientScanned = inputFill;
+    fastEnvelope = s.fastEnvelope;
+    slowEnvelope = s.slowEnvelope;
+    inTransient = s.inTransient;
+    if (silent)
+        learnSilentCycle();
+}
+
+// In silence the detector settles, within seconds, into a cycle of two
+// states: the high-pass filter's alternating anti-denormal offset keeps it
+// from standing still. From there every silent sample gives the next state
+// of the cycle and no mark, so a silent run moves the state on without the
+// filter and the followers, to the same bits.
+bool PitchVoice::skipSilence (int count)
+{
+    if (! silentCycle.known)
+        return false;
+    const TransientState now = transientState();
+    for (int phase = 0; phase < 2; ++phase)
+    {
+        if (! sameBits (now, silentCycle.states[phase]))
+            continue;
+        const TransientState& after = silentCycle.states[(phase + count) % 2];
+        transientFilter.state = after.filter;
+        fastEnvelope = after.fastEnvelope;
+        slowEnvelope = after.slowEnvelope;
+        inTransient = after.inTransient;
+        return true;
+    }
+    return false;
+}
+
+// Tries two more silent samples on a copy: the cycle is known once they
+// lead back to the state they started from without a mark.
+void PitchVoice::learnSilentCycle()
+{
+    TransientState states[3] = { transientState(), {}, {} };
+    ChainState<1> filter = transientFilter.state;
+    for (int k = 1; k <= 2; ++k)
+    {
+        double silence = 0.0;
+        std::swap (transientFilter.state, filter);
+        transientFilter.filterInPlace (1, &silence);
+        std::swap (transientFilter.state, filter);
+        states[k] = states[k - 1];
+        states[k].filter = filter;
+        if (followEnvelopes (states[k], silence) != 0.0)
+            return;
+    }
+    silentCycle.known = sameBits (states[2], states[0]);
+    silentCycle.states[0] = states[0];
+    silentCycle.states[1] = states[1];
 }
 
 // Below ratio 1 splicing skips material, so the next segment opens on the
