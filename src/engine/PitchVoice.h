@@ -79,6 +79,7 @@ public:
     void markTransients();
     std::optional<int32_t> transientSpliceOffset();
     double bandLimitCutoff() const;
+    TransientState transientState() const;
 
     // Lengths fixed by prepare, from the sample rate.
     int leadLength = 0;
@@ -205,7 +206,6 @@ private:
     void beginSpliceSearch();
     void continueSpliceSearch (int endCandidate);
     int32_t spliceOffsetForHop();
-    TransientState transientState() const;
     double followEnvelopes (TransientState& s, double filtered) const;
     bool skipSilence (int count);
     void learnSilentCycle();

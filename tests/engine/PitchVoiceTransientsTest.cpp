@@ -169,3 +169,39 @@ TEST (TransientSpliceRule, OverridesTheSearchOnlyWhenTransientModeIsOn)
     }
 }
 } // namespace
+
+namespace
+{
+// In long silence the detector settles into a two-state cycle and silent
+// input then skips the filter; the marks and the state must be what the
+// filter gives, to the bit, into the next onset.
+TEST (TransientMarks, SettledSilenceGivesWhatTheFilterGives)
+{
+    std::vector<double> signal (static_cast<size_t> (25 * 44100), 0.0);
+    const auto tone = sine (441.0, 44100.0, 4410, 0.3);
+    signal.insert (signal.end(), tone.begin(), tone.end());
+
+    PitchVoice skipping, filtering;
+    for (auto* voice : { &skipping, &filtering })
+        prepareFixed (*voice, 44100.0, 0, true);
+    bool skipped = false;
+    for (size_t start = 0; start < signal.size(); start += 263)
+    {
+        const size_t count = std::min<size_t> (263, signal.size() - start);
+        filtering.silentCycle.known = false;
+        skipped = skipped || skipping.silentCycle.known;
+        for (auto* voice : { &skipping, &filtering })
+        {
+            std::copy_n (signal.begin() + static_cast<long> (start), count, voice->transientBuffer.begin());
+            voice->transientScanned = 0;
+            voice->inputFill = static_cast<int> (count);
+            voice->markTransients();
+        }
+        ASSERT_TRUE (std::equal (skipping.transientBuffer.begin(), skipping.transientBuffer.begin() + static_cast<long> (count),
+                                 filtering.transientBuffer.begin()))
+            << "at " << start;
+    }
+    EXPECT_TRUE (skipped);
+    EXPECT_TRUE (sameBits (skipping.transientState(), filtering.transientState()));
+}
+} // namespace
