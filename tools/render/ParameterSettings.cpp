@@ -98,7 +98,7 @@ std::vector<SettingValue> settingValues (const ParameterModel& model)
     {
         const auto& parameter = *model.parameters[(size_t) i];
         const bool choice = parameter.kind == ParameterKind::Choice;
-        if (i != DetectModeIndex)
+        if (i != DetectModeIndex && ! (i == FormantsIndex && parameter.choiceIndex.load() == formantschoice::shifted))
             values.push_back ({ i, parameter.name,
                                 choice ? choiceTextsOf (i)[(size_t) parameter.choiceIndex.load()] : twoDecimals (parameter.plain.load()),
                                 choice });
