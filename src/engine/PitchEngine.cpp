@@ -37,6 +37,8 @@ void PitchEngine::prepareVoices (double sampleRate)
 {
     voices[0].prepare (sampleRate);
     voices[1].prepare (sampleRate);
+    for (auto& keeper : keepers)
+        keeper.prepare (sampleRate, voices[0].latency);
     prepareSecondInput();
     applyParameters();
 }
@@ -57,6 +59,8 @@ void PitchEngine::reset()
 {
     voices[0].reset();
     voices[1].reset();
+    keepers[0].clear();
+    keepers[1].clear();
     secondInput.clear();
     stereoWeight = activeVoiceCount == 2 ? 1.0 : 0.0;
     wetJoinCountdown = 0;
@@ -75,6 +79,9 @@ void PitchEngine::applyParameters()
         voices[1].keyboardValue = voices[0].keyboardValue;
     }
     activeVoiceCount = stereo ? 2 : 1;
+
+    for (auto& keeper : keepers)
+        keeper.setKept (formantsKept());
 
     const ReinitLevel level = reinitLevel.load();
     applyToVoice (voices[0], level);
@@ -99,6 +106,9 @@ void PitchEngine::startSecondVoice (ReinitLevel level)
     }
     voices[1].copyStreamFrom (voices[0]);
     voices[1].replaceHistory (secondInput.latest());
+    // Channel 1's envelopes are unknown yet: its output passes unchanged
+    // until they are analysed.
+    keepers[1].clear();
     wetJoinCountdown = voices[1].queuedOutputSpan();
     wetJoinWeight = 0.0;
 }
@@ -130,6 +140,9 @@ void PitchEngine::applyToVoice (PitchVoice& voice, ReinitLevel level)
     }
 
     voice.detune = parameters[DetuneIndex]->plain.load (relaxed);
+    // Kept formants come with intervals in tune; shifted ones stay the
+    // whole-sample hop's, to the bit.
+    voice.setFractionalHop (formantsKept());
 
     // Restarting a voice that sounds would silence it for its latency; it
     // takes the change at its next hop instead. One that has not sounded yet
@@ -149,6 +162,11 @@ void PitchEngine::applyToVoice (PitchVoice& voice, ReinitLevel level)
     voice.setTransientMode (parameters[TransientModeIndex]->choiceIndex.load (relaxed) != 0);
 }
 
+bool PitchEngine::formantsKept() const
+{
+    return parameters[FormantsIndex]->choiceIndex.load (relaxed) == formantschoice::kept;
+}
+
 void PitchEngine::process (const double* const* inputs, int numSamples, double* const* outputs)
 {
     // Taking the request before applying it keeps a change that arrives
@@ -157,9 +175,13 @@ void PitchEngine::process (const double* const* inputs, int numSamples, double* 
         applyParameters();
 
     voices[0].process (inputs[0], outputs[0], numSamples);
+    keepers[0].process (inputs[0], outputs[0], numSamples, voices[0].detectedFrequency.load (relaxed), voices[0].ratio);
     secondInput.append (inputs[1], numSamples);
     if (secondVoiceRuns())
+    {
         voices[1].process (inputs[1], outputs[1], numSamples);
+        keepers[1].process (inputs[1], outputs[1], numSamples, voices[1].detectedFrequency.load (relaxed), voices[1].ratio);
+    }
 
     const double target = activeVoiceCount == 2 ? 1.0 : 0.0;
     if (stereoWeight != target || wetJoinWeight != 1.0)

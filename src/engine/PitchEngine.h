@@ -4,6 +4,7 @@
 #include "../parameters/ParameterModel.h"
 #include "../parameters/ParameterTable.h"
 #include "ChannelHistory.h"
+#include "FormantKeeper.h"
 #include "PitchVoice.h"
 
 #include <atomic>
@@ -28,6 +29,9 @@ public:
     void reset();
 
     PitchVoice voices[2];
+    // After each voice: with "Formants Kept", its formants back where the
+    // input had them.
+    FormantKeeper keepers[2];
     int32_t activeVoiceCount = 1;
 
     // Held MIDI keys, newest on top, and the pitch wheel in semitones.
@@ -42,6 +46,7 @@ public:
 private:
     void prepareSecondInput();
     void applyToVoice (PitchVoice& voice, ReinitLevel level);
+    bool formantsKept() const;
     void startSecondVoice (ReinitLevel level);
     bool secondVoiceRuns() const { return activeVoiceCount == 2 || stereoWeight > 0.0; }
     void mixMono (const double* const* inputs, int numSamples, double* const* outputs) const;

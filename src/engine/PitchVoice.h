@@ -96,6 +96,19 @@ public:
     int32_t hopThreshold = 0;
     double readStep = 1.0;
 
+    // Off, each hop spans a whole number of output samples and reads its
+    // segment at segmentLength / outputHop, a little above the ratio. On,
+    // each hop reads at the ratio itself from readPhase, where the previous
+    // hop's read left off, so the hops average segmentLength / ratio.
+    bool fractionalHop = false;
+    double readPhase = 0.0;
+    // Takes effect at the next hop; off, the next hop reads from the
+    // segment's start again.
+    void setFractionalHop (bool on);
+    void planHop();
+    void planFractionalHop();
+    void advanceReadPhase();
+
     // Oldest sample at index 0; shifted down after use, never resized outside prepare.
     std::vector<double> segment;
     std::vector<double> inputBuffer;

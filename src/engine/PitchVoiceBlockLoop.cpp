@@ -219,6 +219,8 @@ void PitchVoice::runHop (int drop)
 
     resampleSegment();
     outputFill += outputHop;
+    if (fractionalHop)
+        advanceReadPhase();
 
     // A detector run in the aligning hop can shorten outputHop below the
     // planned drop; never discard more than is queued.

@@ -56,6 +56,8 @@ void PitchVoice::copyStreamFrom (const PitchVoice& other)
     outputHop = other.outputHop;
     hopThreshold = other.hopThreshold;
     readStep = other.readStep;
+    fractionalHop = other.fractionalHop;
+    readPhase = other.readPhase;
 
     for (auto buffer : { &PitchVoice::segment, &PitchVoice::inputBuffer, &PitchVoice::transientBuffer,
                          &PitchVoice::outputQueue, &PitchVoice::analysisBuffer, &PitchVoice::yinBuffer,

@@ -99,6 +99,16 @@ void PitchVoice::updateRatio (int note)
 void PitchVoice::applyDetune()
 {
     ratio = std::clamp (detuned (ratio, detune), lowestRatio(), highestRatio (segmentLength, crossfadeLength));
+    planHop();
+}
+
+void PitchVoice::planHop()
+{
+    if (fractionalHop)
+    {
+        planFractionalHop();
+        return;
+    }
     // The quotient of the held ratio can round to just below crossfadeLength.
     outputHop = std::max (crossfadeLength, static_cast<int32_t> (segmentLength / ratio));
     hopThreshold = 1.0 > ratio ? maxLag + outputHop : maxLag + segmentLength;

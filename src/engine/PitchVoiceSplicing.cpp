@@ -124,7 +124,7 @@ void PitchVoice::resampleSegment()
 
     const double* s = segment.data();
     double* out = outputQueue.data() + outputFill;
-    double position = 0.0;
+    double position = readPhase;
     for (int j = 0; j < outputHop; ++j)
     {
         const int ip = static_cast<int> (position);

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-// The six lists of texts that name the values of the choice parameters.
+// The seven lists of texts that name the values of the choice parameters.
 // List k serves the parameters whose choiceList is k.
 class ChoiceLists
 {
 public:
-    static constexpr int listCount = 6;
+    static constexpr int listCount = 7;
 
     struct Entry
     {

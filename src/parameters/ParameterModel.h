@@ -19,7 +19,7 @@ enum ReservedControlId : int
     FullReinitId = 91001
 };
 
-// The plug-in's eight settings, the single setter that changes them and the
+// The plug-in's nine settings, the single setter that changes them and the
 // flags that hand a change over to the audio thread and the editor.
 class ParameterModel
 {
@@ -27,7 +27,7 @@ public:
     int appendParameter (double minimum, double maximum, double defaultValue,
                          ParameterKind kind, const char* name, int64_t choiceList, DisplayUnit unit);
     void clearParameters();
-    // Clears the list and appends the eight parameters in index order; a
+    // Clears the list and appends the nine parameters in index order; a
     // choice's maximum is its list's last index.
     void appendParameterTable (const ChoiceLists& lists);
     void setParameterValue (int index, float value);
@@ -46,4 +46,7 @@ public:
 
 private:
     void raiseFlagsFor (int index);
+    // Stores each field into the parameter of its position; returns how many
+    // fields the text holds.
+    size_t readFields (const char* text, int length);
 };

@@ -1,7 +1,10 @@
-// The state blob: the eight normalised values as comma-separated decimals.
+// The state blob: the normalised values as comma-separated decimals, the
+// first build's eight and "Formants" only when it keeps the formants, so that
+// a setting every earlier build could hold is saved as those builds saved it.
 
 #include "DecimalText.h"
 #include "ParameterModel.h"
+#include "ParameterTable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,12 +28,37 @@ void appendFixed3 (std::string& text, float value)
                                        std::chars_format::fixed, 3);
     text.append (digits, result.ptr);
 }
+
+bool formantsShifted (const std::vector<std::unique_ptr<PluginParameter>>& parameters)
+{
+    return parameters.size() > FormantsIndex
+           && parameters[FormantsIndex]->choiceIndex.load() == formantschoice::shifted;
+}
+
+// "Formants" as the last field is left out while it shifts the formants.
+size_t fieldsToWrite (const std::vector<std::unique_ptr<PluginParameter>>& parameters)
+{
+    const size_t count = parameters.size();
+    if (count == parameterCount && formantsShifted (parameters))
+        return count - 1;
+    return count;
+}
+
+void store (PluginParameter& p, double normalised)
+{
+    const double plain = plainFor (p, normalised);
+    p.normalised.store (normalised);
+    p.plain.store (plain);
+    if (p.kind == ParameterKind::Choice)
+        p.choiceIndex.store ((int) (plain + 0.5));
+}
 } // namespace
 
 std::string ParameterModel::writeState() const
 {
     std::string text;
-    for (size_t i = 0; i < parameters.size(); ++i)
+    const size_t count = fieldsToWrite (parameters);
+    for (size_t i = 0; i < count; ++i)
     {
         if (i > 0)
             text += ',';
@@ -40,7 +68,17 @@ std::string ParameterModel::writeState() const
 }
 
 // The text must be NUL-terminated at or after `length`; no search passes a NUL.
+// Exactly the first build's fields are a blob written without "Formants",
+// which then shifts them as every such build did; a shorter blob changes only
+// the parameters it has fields for.
 void ParameterModel::readState (const char* text, int length)
+{
+    const size_t fields = readFields (text, length);
+    if (fields == static_cast<size_t> (firstBuildParameterCount) && parameters.size() > FormantsIndex)
+        store (*parameters[FormantsIndex], 0.0);
+}
+
+size_t ParameterModel::readFields (const char* text, int length)
 {
     int position = 0;
     for (size_t field = 0;; ++field)
@@ -48,18 +86,10 @@ void ParameterModel::readState (const char* text, int length)
         const char* comma = std::strchr (text + position, ',');
 
         if (field < parameters.size())
-        {
-            auto& p = *parameters[field];
-            const double normalised = std::clamp (parseField (text + position), 0.0, 1.0);
-            const double plain = plainFor (p, normalised);
-            p.normalised.store (normalised);
-            p.plain.store (plain);
-            if (p.kind == ParameterKind::Choice)
-                p.choiceIndex.store ((int) (plain + 0.5));
-        }
+            store (*parameters[field], std::clamp (parseField (text + position), 0.0, 1.0));
 
         if (comma == nullptr || comma - text >= length - 1)
-            return;
+            return field + 1;
         position = (int) (comma - text) + 1;
     }
 }

@@ -15,7 +15,8 @@ enum ParameterIndex : int
     TransientModeIndex,
     MonoStereoIndex,
     DetectModeIndex,
-    FunctionModeIndex
+    FunctionModeIndex,
+    FormantsIndex
 };
 
 // How far a change of the parameter reaches: only into the mix, into a
@@ -89,6 +90,7 @@ inline constexpr const char* transientMode[] = { "Transient Fix Off", "Transient
 inline constexpr const char* monoStereo[] = { "Mono", "Stereo" };
 inline constexpr const char* detectMode[] = { "Tuner Display", "No Display" };
 inline constexpr const char* functionMode[] = { "Normal Mode", "Keyboard-Modu Mode", "Keyboard-Force Mode" };
+inline constexpr const char* formants[] = { "Formants Shifted", "Formants Kept" };
 
 template <size_t N>
 constexpr ChoiceTexts of (const char* const (&texts)[N])
@@ -97,9 +99,21 @@ constexpr ChoiceTexts of (const char* const (&texts)[N])
 }
 } // namespace choicetexts
 
-constexpr int parameterCount = 8;
+constexpr int parameterCount = 9;
 
-// The eight parameters in index order.
+// The parameters every build since the first has: a state blob of exactly
+// this many fields comes from a build without "Formants".
+constexpr int firstBuildParameterCount = FormantsIndex;
+
+// "Formants": 0 resamples the whole spectrum with the pitch, 1 keeps the
+// input's spectral envelope where it was.
+namespace formantschoice
+{
+constexpr int shifted = 0;
+constexpr int kept = 1;
+} // namespace formantschoice
+
+// The nine parameters in index order.
 inline constexpr std::array<ParameterRow, parameterCount> parameterTable { {
     { "Blend", ParameterKind::Continuous, 0.0, 1.0, 0.5, 0, {}, ChangeReach::Mix, { 100.0, "% wet", false } },
     { "Detune", ParameterKind::Continuous, -1.0, 1.0, 0.0, 0, {}, ChangeReach::Reapply, { 100.0, "cents", true } },
@@ -109,4 +123,5 @@ inline constexpr std::array<ParameterRow, parameterCount> parameterTable { {
     { "MonoStereo", ParameterKind::Choice, 0.0, 0.0, 0.0, 3, choicetexts::of (choicetexts::monoStereo), ChangeReach::Retune, {} },
     { "Detect Mode", ParameterKind::Choice, 0.0, 0.0, 0.0, 4, choicetexts::of (choicetexts::detectMode), ChangeReach::Retune, {} },
     { "Function Mode", ParameterKind::Choice, 0.0, 0.0, 0.0, 5, choicetexts::of (choicetexts::functionMode), ChangeReach::Retune, {} },
+    { "Formants", ParameterKind::Choice, 0.0, 0.0, 0.0, 6, choicetexts::of (choicetexts::formants), ChangeReach::Retune, {} },
 } };

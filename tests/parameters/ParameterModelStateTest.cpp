@@ -68,7 +68,7 @@ TEST_F (StateFixture, RoundTripsValuesWrittenByThisProgram)
 
 TEST_F (StateFixture, EveryChoiceOfEveryListRestoresExactly)
 {
-    for (int index = 2; index < 8; ++index)
+    for (int index = 2; index < parameterCount; ++index)
     {
         const auto& p = *engine.parameters[(size_t) index];
         for (int c = 0; c <= (int) p.range; ++c)
@@ -79,6 +79,39 @@ TEST_F (StateFixture, EveryChoiceOfEveryListRestoresExactly)
             restore (text);
             EXPECT_EQ (choice (index), c) << "parameter " << index;
         }
+    }
+}
+
+// "Formants" is written only when it keeps the formants, so a setting any
+// earlier build could hold saves as that build saved it; a blob of exactly
+// the earlier builds' eight fields shifts them, whatever the instance held.
+TEST_F (StateFixture, FormantsFieldRules)
+{
+    const std::string firstEight = "0.500,0.500,0.033,0.000,1.000,0.000,0.000,0.000";
+    struct Case
+    {
+        const char* name;
+        int heldBefore;
+        const char* blob;
+        int formantsAfter;
+        std::string written;
+    };
+    const Case cases[] = {
+        { "kept writes a ninth field", formantschoice::kept, nullptr, formantschoice::kept, firstEight + ",1.000" },
+        { "shifted writes eight", formantschoice::shifted, nullptr, formantschoice::shifted, firstEight },
+        { "eight fields restore shifted", formantschoice::kept, "0.5,0.5,0.033,0,1,0,0,0", formantschoice::shifted, firstEight },
+        { "nine fields restore kept", formantschoice::shifted, "0.5,0.5,0.033,0,1,0,0,0,1", formantschoice::kept, firstEight + ",1.000" },
+        { "a short blob keeps kept", formantschoice::kept, "0.5,0.5", formantschoice::kept, firstEight + ",1.000" },
+        { "a short blob keeps shifted", formantschoice::shifted, "0.5,0.5", formantschoice::shifted, firstEight },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        engine.setParameterValue (FormantsIndex, (float) c.heldBefore);
+        if (c.blob != nullptr)
+            restore (c.blob);
+        EXPECT_EQ (choice (FormantsIndex), c.formantsAfter);
+        EXPECT_EQ (engine.writeState(), c.written);
     }
 }
 

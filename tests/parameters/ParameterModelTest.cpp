@@ -42,13 +42,14 @@ const Defaults defaults[] = {
     { 5, "MonoStereo", ParameterKind::Choice, 0.0, 0.0, 0, "Mono" },
     { 6, "Detect Mode", ParameterKind::Choice, 0.0, 0.0, 0, "Tuner Display" },
     { 7, "Function Mode", ParameterKind::Choice, 0.0, 0.0, 0, "Normal Mode" },
+    { 8, "Formants", ParameterKind::Choice, 0.0, 0.0, 0, "Formants Shifted" },
 };
 } // namespace
 
 TEST (ChoiceListsTest, SizesAndPositions)
 {
     ChoiceLists lists;
-    const int sizes[] = { 31, 12, 2, 2, 2, 3 };
+    const int sizes[] = { 31, 12, 2, 2, 2, 3, 2 };
     for (int list = 0; list < ChoiceLists::listCount; ++list)
     {
         ASSERT_EQ (lists.size (list), sizes[list]);
@@ -58,11 +59,12 @@ TEST (ChoiceListsTest, SizesAndPositions)
     EXPECT_EQ (lists.text (0, 30), "-12");
     EXPECT_EQ (lists.text (1, 11), "B  / G#m");
     EXPECT_EQ (lists.text (5, 2), "Keyboard-Force Mode");
+    EXPECT_EQ (lists.text (6, 1), "Formants Kept");
 }
 
 TEST_F (ParameterModelFixture, FreshInstanceHoldsTheDefaults)
 {
-    ASSERT_EQ (engine.parameters.size(), 8u);
+    ASSERT_EQ (engine.parameters.size(), 9u);
     for (const auto& d : defaults)
     {
         SCOPED_TRACE (d.name);
@@ -100,6 +102,7 @@ TEST_F (ParameterModelFixture, SetterClampsAndStores)
         { 0, -0.5f, 0.0, 0.0, 0 },
         { 1, 0.25f, -0.5, 0.25, 0 },
         { 7, 2.0f, 2.0, 1.0, 2 },
+        { 8, 3.0f, 1.0, 1.0, 1 },
     };
     for (const auto& c : cases)
     {
@@ -154,11 +157,12 @@ TEST_F (ParameterModelFixture, FlagsByIndex)
         { 5, 1.0f, true, true, ReinitLevel::Retune },
         { 6, 1.0f, true, true, ReinitLevel::Retune },
         { 7, 1.0f, true, true, ReinitLevel::Retune },
+        { 8, 1.0f, true, true, ReinitLevel::Retune },
         { -1, 1.0f, false, false, ReinitLevel::Full },
         { 12345, 0.0f, true, false, ReinitLevel::Full },
         { 90001, 0.99f, true, false, ReinitLevel::Full },
         { 91001, 0.0f, true, true, ReinitLevel::Full },
-        { 8, 3.0f, true, false, ReinitLevel::Full },
+        { 9, 3.0f, true, false, ReinitLevel::Full },
     };
     for (const auto& c : cases)
     {

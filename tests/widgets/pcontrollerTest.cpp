@@ -61,8 +61,9 @@ TEST_F (ControllerFixture, BuildsThirteenControlsFromBottomToTop)
         EXPECT_TRUE (child->isVisible());
     }
 
-    for (size_t p = 0; p < engine.parameters.size(); ++p)
+    for (size_t p = 0; p < FormantsIndex; ++p)
         EXPECT_EQ (engine.parameters[p]->control.load(), controller.controls[3 + p].get()) << p;
+    EXPECT_EQ (engine.parameters[FormantsIndex]->control.load(), nullptr);
     EXPECT_EQ (engine.tunerView, controller.controls[11].get());
     EXPECT_EQ (dynamic_cast<pkView&> (*controller.controls[1]).button.getButtonText(), JucePlugin_VersionString);
 }

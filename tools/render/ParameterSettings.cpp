@@ -107,9 +107,10 @@ std::vector<SettingValue> settingValues (const VoiceModels& voices)
     const auto& first = *voices.front();
     for (int i = 0; i < (int) first.parameters.size(); ++i)
     {
-        if (i == DetectModeIndex)
-            continue;
         const auto& parameter = *first.parameters[(size_t) i];
+        // Formants is named only where it differs from the familiar voice.
+        if (i == DetectModeIndex || (i == FormantsIndex && parameter.choiceIndex.load() == formantschoice::shifted))
+            continue;
         SettingValue value { i, parameter.name, {}, parameter.kind == ParameterKind::Choice };
         for (const auto* voice : voices)
             if (i == PitchIndex || value.texts.empty())

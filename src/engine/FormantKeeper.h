@@ -1,0 +1,91 @@
+#pragma once
+
+#include "../filters/LatticeFilter.h"
+#include "../filters/LinearPrediction.h"
+#include "ChannelHistory.h"
+
+#include <cstdint>
+#include <vector>
+
+// Puts the formants of one channel back where the input had them, after a
+// PitchVoice moved them with the pitch. The voice's output is whitened with
+// its own envelope, which the voice moved, and coloured with the envelope the
+// input had a voice latency earlier, where the output came from; so no
+// latency is added. Where that input was not periodic (breath, consonants,
+// noise) the output is the input itself, a voice latency late, instead of a
+// spliced copy that would buzz. Fades in and out on request; nothing
+// allocates after prepare.
+class FormantKeeper
+{
+public:
+    // Allocates. `latency` is the voice's.
+    void prepare (double sampleRate, int latency);
+    // Starts fading toward the kept formants or back to the voice's output.
+    void setKept (bool kept);
+    // Whether process changes anything.
+    bool active() const { return kept || weight > 0.0; }
+    // `input` is the channel's input, `wet` the voice's output for the same
+    // samples, changed in place; `detectedHz` the voice's latest pitch.
+    void process (const double* input, double* wet, int count, double detectedHz, double ratio);
+    // Forgets both signals: until new frames are analysed the voice's output
+    // passes unchanged.
+    void clear();
+
+    int order = 0;
+    int frameHop = 0;
+    int frameLength = 0;
+
+private:
+    // Coefficients gliding from one frame to the next, sample by sample:
+    // from[order] then step[order], and the voicing likewise.
+    struct Glide
+    {
+        std::vector<double> coefficients;
+        double voicingFrom = 1.0;
+        double voicingStep = 0.0;
+        int64_t frame = 0;
+
+        void resize (int order) { coefficients.assign (static_cast<size_t> (2 * order), 0.0); }
+        void clear();
+        void moveTo (const double* target, double voicing);
+        const double* from() const { return coefficients.data(); }
+        const double* step() const { return coefficients.data() + coefficients.size() / 2; }
+    };
+
+    void analyse (int64_t frame, double detectedHz, double ratio);
+    double voicing (double detectedHz) const;
+    const double* storedFrame (int64_t frame) const;
+    int64_t firstFullFrame() const;
+    double keep (double wet, int64_t now);
+    const double* colouringFrom (double t, double tSource);
+    const double* colouringStep() const;
+
+    LinearPrediction prediction;
+    LatticeFilter whitening;
+    LatticeFilter colouring;
+    ChannelHistory inputHistory;
+    ChannelHistory outputHistory;
+    std::vector<double> inputDelay;
+    std::vector<double> correlation;
+    std::vector<double> reflection;
+    // The fading colouring envelope, and the glide step that holds it still.
+    std::vector<double> blended;
+    std::vector<double> still;
+
+    // The input's frames until the output reaches them: per frame its
+    // voicing, then its coefficients.
+    std::vector<double> frames;
+    int frameSlots = 0;
+    int64_t analysed = 0;
+
+    Glide moved;
+    Glide unmoved;
+
+    double sampleRate = 0.0;
+    int64_t time = 0;
+    int latency = 0;
+
+    bool kept = false;
+    double weight = 0.0;
+    double fadeStep = 1.0;
+};

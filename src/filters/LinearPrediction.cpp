@@ -1,0 +1,97 @@
+#include "LinearPrediction.h"
+
+#include "Pi.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// The floor sits this far below the frame's power (-90 dB): a higher one
+// fills the empty band above a downward shift's band limit, and the
+// envelope's formants flatten.
+constexpr double noiseFloor = 1e-9;
+// Frames quieter than this per sample are taken as silence.
+constexpr double silencePower = 1e-20;
+// The envelope's peaks stay this far from the unit circle.
+constexpr double largestReflection = 0.9999;
+} // namespace
+
+void LinearPrediction::prepare (int newOrder, int newFrameLength, double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    order = newOrder;
+    frameLength = newFrameLength;
+    window.resize (static_cast<size_t> (frameLength));
+    for (int n = 0; n < frameLength; ++n)
+        window[static_cast<size_t> (n)] = 0.5 - 0.5 * std::cos (2.0 * pi * (n + 0.5) / frameLength);
+    windowed.assign (static_cast<size_t> (frameLength + order + 1), 0.0);
+    smoothed.assign (static_cast<size_t> (order + 1), 0.0);
+    predictor.assign (static_cast<size_t> (order + 1), 0.0);
+    previousPredictor.assign (static_cast<size_t> (order + 1), 0.0);
+}
+
+// Lags innermost: each has its own sum, so the loop vectorises without
+// reordering any sum.
+void LinearPrediction::autocorrelate (const double* frame, int lags, double* r)
+{
+    double* x = windowed.data();
+    for (int n = 0; n < frameLength; ++n)
+        x[n] = window[static_cast<size_t> (n)] * frame[n];
+    std::fill (r, r + lags + 1, 0.0);
+    for (int n = 0; n < frameLength; ++n)
+    {
+        const double xn = x[n];
+        for (int lag = 0; lag <= lags; ++lag)
+            r[lag] += xn * x[n + lag];
+    }
+}
+
+// The Gaussian lag window exp (-x^2 / 2), x = 2 pi smoothingHz lag / rate,
+// as q^(lag^2) by running products; the floor raises lag 0.
+void LinearPrediction::smooth (const double* r, double smoothingHz)
+{
+    const double x = 2.0 * pi * smoothingHz / sampleRate;
+    const double q = std::exp (-0.5 * x * x);
+    double w = 1.0;
+    double growth = q;
+    for (int lag = 0; lag <= order; ++lag)
+    {
+        smoothed[static_cast<size_t> (lag)] = r[lag] * w;
+        w *= growth;
+        growth *= q * q;
+    }
+    smoothed[0] = r[0] * (1.0 + noiseFloor);
+}
+
+// Levinson-Durbin with the predictor 1 + a1 z^-1 + ... ; a stage whose
+// coefficient would leave the unit interval ends the recursion, and the
+// stages after it pass their input on.
+void LinearPrediction::reflect (const double* r, double smoothingHz, double* reflection)
+{
+    std::fill (reflection, reflection + order, 0.0);
+    if (! (r[0] >= silencePower * frameLength))
+        return;
+    smooth (r, smoothingHz);
+    const double* s = smoothed.data();
+
+    double* a = predictor.data();
+    double* before = previousPredictor.data();
+    std::fill (predictor.begin(), predictor.end(), 0.0);
+    double error = s[0];
+    for (int i = 1; i <= order; ++i)
+    {
+        double sum = s[i];
+        for (int j = 1; j < i; ++j)
+            sum += a[j] * s[i - j];
+        const double k = -sum / error;
+        if (! (std::fabs (k) < largestReflection))
+            return;
+        std::copy (a, a + i, before);
+        for (int j = 1; j < i; ++j)
+            a[j] = before[j] + k * before[i - j];
+        a[i] = k;
+        reflection[i - 1] = k;
+        error *= 1.0 - k * k;
+    }
+}

@@ -1,0 +1,137 @@
+#include "EngineRun.h"
+#include "FormantMovement.h"
+#include "SpectrumMeasure.h"
+#include "SyntheticVowel.h"
+#include "VoiceTestSignals.h"
+#include "engine/FormantKeeper.h"
+#include "engine/VoiceLatency.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace voicetest;
+
+namespace
+{
+double semitoneRatio (int semitones)
+{
+    return std::pow (2.0, semitones / 12.0);
+}
+
+// A fixed interval as the engine runs it, formants kept or shifted.
+std::vector<double> shiftedBy (const std::vector<double>& input, double sampleRate, int semitones, bool keepFormants)
+{
+    PitchVoice voice;
+    voice.setFractionalHop (keepFormants);
+    prepareFixed (voice, sampleRate, semitones, true);
+    FormantKeeper keeper;
+    keeper.setKept (keepFormants);
+    keeper.prepare (sampleRate, voice.latency);
+    std::vector<double> output (input.size());
+    constexpr size_t blockSize = 256;
+    for (size_t start = 0; start < input.size(); start += blockSize)
+    {
+        const int count = static_cast<int> (std::min (input.size() - start, blockSize));
+        voice.process (input.data() + start, output.data() + start, count);
+        keeper.process (input.data() + start, output.data() + start, count, voice.detectedFrequency.load(), voice.ratio);
+    }
+    return output;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+} // namespace
+
+// The share of the way the formants moved with the pitch, on a sung /a/ at
+// three pitches and three intervals: kept, near 0 %; shifted, 100 %.
+TEST (FormantKeeper, FormantsStayWhereTheVowelHadThem)
+{
+    const double rate = 44100.0;
+    const auto count = static_cast<int> (rate * 1.5);
+    const auto from = static_cast<size_t> (0.4 * rate), length = static_cast<size_t> (rate);
+    std::vector<double> keptMovements;
+    for (const double f0 : { 110.0, 196.0, 294.0 })
+        for (const int semitones : { 7, -7, 4 })
+        {
+            SCOPED_TRACE (testing::Message() << f0 << " Hz, " << semitones << " semitones");
+            const auto input = syntheticvowel::vowel (f0, rate, count);
+            const double ratio = semitoneRatio (semitones);
+            const double kept = formantmovement::movementPercent (input, shiftedBy (input, rate, semitones, true), f0, ratio, rate, from, length);
+            const double shifted = formantmovement::movementPercent (input, shiftedBy (input, rate, semitones, false), f0, ratio, rate, from, length);
+            EXPECT_NEAR (kept, 0.0, 25.0);
+            EXPECT_NEAR (shifted, 100.0, 10.0);
+            keptMovements.push_back (std::fabs (kept));
+        }
+    EXPECT_LT (median (keptMovements), 15.0);
+}
+
+// With the formants kept each hop reads at the ratio itself. The envelope of
+// a lone sine is its own peak, so keeping it costs some purity (about 40 dB
+// against the shifted voice's 48 to 57 dB); a broken filter costs far more.
+TEST (FormantKeeper, IntervalsAreInTune)
+{
+    for (const double rate : { 44100.0, 48000.0 })
+        for (const int semitones : { 4, 7, -5 })
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, " << semitones << " semitones");
+            const auto output = shiftedBy (sine (440.0, rate, static_cast<int> (rate * 2.0)), rate, semitones, true);
+            const auto from = static_cast<size_t> (0.5 * rate), length = static_cast<size_t> (rate);
+            const double wanted = 440.0 * semitoneRatio (semitones);
+            const double f = spectrummeasure::sineFrequency (output, from, length, rate, wanted, 5.0);
+            EXPECT_NEAR (spectrummeasure::cents (f, wanted), 0.0, 1.0);
+            EXPECT_GT (spectrummeasure::sinePurity (output, from, length, rate, f), 35.0);
+        }
+}
+
+// Sung notes through the engine at "+7", wet only: over every 10 ms of a
+// note's steady part the output is nearly as loud as the input it came from,
+// also while "Formants" changes every 150 ms.
+TEST (FormantKeeper, NoDropoutsOnAMelody)
+{
+    const double rate = 44100.0;
+    std::vector<size_t> noteStarts;
+    const auto input = sungNotes (rate, noteStarts);
+    const auto latency = static_cast<size_t> (voiceLatency (rate));
+    const auto window = static_cast<size_t> (0.01 * rate);
+    // The splices let the output run up to maxLag ahead of the latency.
+    const auto margin = static_cast<size_t> (0.06 * rate);
+    const auto noteLength = static_cast<size_t> (rate * 0.45);
+
+    struct Case
+    {
+        const char* name;
+        double switchSeconds;
+    };
+    for (const Case c : { Case { "kept throughout", 0.0 }, Case { "switching every 150 ms", 0.15 } })
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<enginetest::Event> events { enginetest::setParameter (0.0, BlendIndex, 1.0f),
+                                                enginetest::setParameter (0.0, PitchIndex, 13.0f),
+                                                enginetest::setParameter (0.0, FormantsIndex, 1.0f) };
+        for (int i = 1; c.switchSeconds > 0.0 && i * c.switchSeconds * rate < input.size(); ++i)
+            events.push_back (enginetest::setParameter (i * c.switchSeconds, FormantsIndex, static_cast<float> ((i + 1) % 2)));
+        ChoiceLists lists;
+        PitchEngine engine;
+        engine.setup (rate, nullptr, lists);
+        const enginetest::EngineRun run (engine, input, 256, rate, events);
+
+        double quietest = 1e9;
+        for (const size_t start : noteStarts)
+            for (size_t at = start + margin; at + window + margin < start + noteLength; at += window)
+            {
+                double in = 0.0, out = 0.0;
+                for (size_t n = at; n < at + window; ++n)
+                {
+                    in += input[n] * input[n];
+                    out += run.left[n + latency] * run.left[n + latency];
+                }
+                quietest = std::min (quietest, std::sqrt (out / in));
+            }
+        EXPECT_GT (quietest, 0.5);
+    }
+}
