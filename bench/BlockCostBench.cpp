@@ -11,8 +11,14 @@
 // mean over a signal and the dearest block, which is what limits how many
 // instances a host can run at small buffers. Each block's time is its
 // fastest over the benchmark's repetitions of the whole signal, so a block
-// made dear by the machine rather than by its work does not count. Mono,
-// "+4", the other settings at their defaults, 44100 Hz. Arguments: block
+// made dear by the machine rather than by its work does not count. The
+// first block after preparing lines the buffers up and marks their
+// pre-filled part once, at each start of play: it is shown apart
+// (first_pct) and left out of the dearest. "+4", the other settings at
+// their defaults, 44100 Hz. Inputs: a voiced melody (mono), digital silence
+// from the start, silence after 20 s of silence (the transient detector has
+// settled by then), and independent noise on both channels in "Stereo",
+// where the detector finds no pitch and scans every lag. Arguments: block
 // size, input, vector unit.
 namespace
 {
@@ -22,14 +28,35 @@ constexpr double seconds = 10.0;
 enum Input
 {
     VoicedMelody,
-    Silence
+    Silence,
+    SettledSilence,
+    StereoNoise
 };
 
-std::vector<double> inputFor (int64_t input, int count)
+constexpr double settlingSeconds = 20.0;
+
+std::vector<double> inputFor (int64_t input, int count, int channel)
 {
-    if (input == Silence)
-        return std::vector<double> (static_cast<size_t> (count), 0.0);
-    return testsignals::scalePhrase (rate, count);
+    if (input == VoicedMelody)
+        return testsignals::scalePhrase (rate, count);
+    if (input == StereoNoise)
+        return testsignals::whiteNoise (count, static_cast<uint32_t> (3 + channel));
+    return std::vector<double> (static_cast<size_t> (count), 0.0);
+}
+
+void runBlocks (PitchEngine& engine, const std::vector<double> (&input)[2], int blockSize, int blocks,
+                std::vector<double>& scratch, std::vector<double>* fastest)
+{
+    for (int b = 0; b < blocks; ++b)
+    {
+        const double* inputs[2] = { input[0].data() + b * blockSize, input[1].data() + b * blockSize };
+        double* outputs[2] = { scratch.data(), scratch.data() + blockSize };
+        const auto start = std::chrono::steady_clock::now();
+        engine.process (inputs, blockSize, outputs);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (fastest != nullptr)
+            (*fastest)[static_cast<size_t> (b)] = std::min ((*fastest)[static_cast<size_t> (b)], took.count());
+    }
 }
 
 void blockCost (benchmark::State& state)
@@ -42,8 +69,11 @@ void blockCost (benchmark::State& state)
         return;
     }
     const int blocks = static_cast<int> (rate * seconds) / blockSize;
-    const std::vector<double> input = inputFor (state.range (1), blocks * blockSize);
-    std::vector<double> left (static_cast<size_t> (blockSize)), right (left.size());
+    const int settlingBlocks = static_cast<int> (rate * settlingSeconds) / blockSize;
+    const auto kind = state.range (1);
+    const int count = std::max (blocks, settlingBlocks) * blockSize;
+    const std::vector<double> input[2] { inputFor (kind, count, 0), inputFor (kind, count, 1) };
+    std::vector<double> scratch (static_cast<size_t> (2 * blockSize));
     std::vector<double> fastest (static_cast<size_t> (blocks), 1e9);
 
     for (auto _ : state)
@@ -52,18 +82,14 @@ void blockCost (benchmark::State& state)
         PitchEngine engine;
         engine.setup (rate, nullptr, lists);
         engine.setParameterValue (PitchIndex, 10.0f);
+        if (kind == StereoNoise)
+            engine.setParameterValue (MonoStereoIndex, 1.0f);
         for (auto& voice : engine.voices)
             voice.differenceSums = squaredDifferenceSumsFor (unit);
-        for (int b = 0; b < blocks; ++b)
-        {
-            const double* inputs[2] = { input.data() + b * blockSize, input.data() + b * blockSize };
-            double* outputs[2] = { left.data(), right.data() };
-            const auto start = std::chrono::steady_clock::now();
-            engine.process (inputs, blockSize, outputs);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            fastest[static_cast<size_t> (b)] = std::min (fastest[static_cast<size_t> (b)], took.count());
-        }
-        benchmark::DoNotOptimize (left.data());
+        if (kind == SettledSilence)
+            runBlocks (engine, input, blockSize, settlingBlocks, scratch, nullptr);
+        runBlocks (engine, input, blockSize, blocks, scratch, &fastest);
+        benchmark::DoNotOptimize (scratch.data());
     }
 
     const double budget = blockSize / rate;
@@ -71,13 +97,14 @@ void blockCost (benchmark::State& state)
     for (const double t : fastest)
         sum += t;
     state.counters["mean_pct"] = 100.0 * sum / blocks / budget;
-    state.counters["worst_pct"] = 100.0 * *std::max_element (fastest.begin(), fastest.end()) / budget;
+    state.counters["worst_pct"] = 100.0 * *std::max_element (fastest.begin() + 1, fastest.end()) / budget;
+    state.counters["first_pct"] = 100.0 * fastest.front() / budget;
 }
 
 void allCases (benchmark::internal::Benchmark* b)
 {
     for (const int64_t unit : { 2, 1, 0 })
-        for (const int64_t input : { VoicedMelody, Silence })
+        for (const int64_t input : { VoicedMelody, Silence, SettledSilence, StereoNoise })
             for (const int64_t blockSize : { 32, 64, 256 })
                 b->Args ({ blockSize, input, unit });
 }

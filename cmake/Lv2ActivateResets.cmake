@@ -8,6 +8,7 @@ set(patched_dir ${CMAKE_BINARY_DIR}/juce_lv2_patched)
 file(READ ${juce_lv2_client} client_text)
 quintaloom_patch(client_text "    void activate() {}" "    void activate() { processor->reset(); }"
                  "the LV2 wrapper's empty activate()")
+quintaloom_use_sleeping_message_thread(client_text)
 file(WRITE ${patched_dir}/juce_LV2_Client_activate_resets.cpp "${client_text}")
 
 quintaloom_use_patched_wrapper(juce_audio_plugin_client_LV2 juce_audio_plugin_client_LV2.cpp

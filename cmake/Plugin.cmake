@@ -70,6 +70,7 @@ target_link_libraries(Quintaloom
         juce::juce_recommended_config_flags)
 
 include(${CMAKE_CURRENT_LIST_DIR}/JuceWrapperPatch.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/MessageThreadSleeps.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Lv2ActivateResets.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Vst3HostQuirks.cmake)
 

@@ -82,6 +82,7 @@ string(FIND "${wrapper_text}" "#include \"../" relative_include)
 if(NOT relative_include EQUAL -1)
     message(FATAL_ERROR "JUCE's VST3 wrapper has a relative include the copy cannot resolve")
 endif()
+quintaloom_use_sleeping_message_thread(wrapper_text)
 quintaloom_patch(wrapper_text
     "#include <juce_audio_processors/format_types/juce_VST3Common.h>"
     "#include \"juce_VST3Common_wide_buses.h\""

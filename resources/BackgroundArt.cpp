@@ -160,13 +160,13 @@ Rectangle<float> menuBox (int index)
     return { (float) p.x, (float) p.y, (float) menuWidth, (float) menuHeight };
 }
 
-// The bottom menus overlap: each frame stops short of the next box, the last
-// at the plate's right edge.
+// The bottom menus, Transient Mode to Function Mode, overlap: each frame
+// stops short of the next box, the last at the plate's right edge.
 Rectangle<float> bottomFrame (int index)
 {
     const auto box = menuBox (index);
-    const int right = index + 1 < parameterCount ? controlPositions[index + 1].x - bottomFrameGap
-                                                 : editorWidthPixels - rightMargin;
+    const int right = index < FunctionModeIndex ? controlPositions[index + 1].x - bottomFrameGap
+                                                : editorWidthPixels - rightMargin;
     return box.withRight ((float) right).withTrimmedTop (-0.5f).withTrimmedBottom (1.5f);
 }
 
@@ -180,6 +180,7 @@ void drawMenus (juce::Graphics& g)
     drawMenuFrame (g, bottomFrame (MonoStereoIndex), "VOICES");
     drawMenuFrame (g, bottomFrame (DetectModeIndex), "TUNER");
     drawMenuFrame (g, bottomFrame (FunctionModeIndex), "FUNCTION");
+    drawMenuFrame (g, menuBox (FormantsIndex), "FORMANTS");
 }
 
 void drawTunerRecess (juce::Graphics& g)
@@ -196,10 +197,11 @@ void drawTunerRecess (juce::Graphics& g)
     g.fillRect (window);
 }
 
-// Five threads woven across the lower plate: the product's emblem.
+// Five threads woven across the lower plate, above the Formants menu: the
+// product's emblem.
 void drawThreads (juce::Graphics& g)
 {
-    const float left = 40.0f, right = 560.0f, centreY = 290.0f, amplitude = 24.0f, wavelength = 260.0f;
+    const float left = 40.0f, right = 560.0f, centreY = 272.0f, amplitude = 24.0f, wavelength = 260.0f;
     constexpr int threads = 5;
     for (int layer = 0; layer < 2; ++layer)
     {

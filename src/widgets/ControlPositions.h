@@ -28,6 +28,7 @@ inline constexpr ControlPosition controlPositions[parameterCount] = {
     { 182, 380 }, // MonoStereo, menu
     { 287, 380 }, // Detect Mode, menu
     { 434, 380 }, // Function Mode, menu
+    { 213, 322 }, // Formants, menu, alone in the lower plate
 };
 
 inline constexpr int knobSize = 60;

@@ -32,11 +32,8 @@ bool pcontroller::buildControls()
     addBackground();
     addVersionLabel();
     addLinkButton();
-    // The panel has no place for "Formants" yet: it keeps the value the
-    // state or the host gave it.
     for (int i = 0; i < (int) engine->parameters.size(); ++i)
-        if (i != FormantsIndex)
-            addParameterControl (i);
+        addParameterControl (i);
     // Set after binding, so that no listener hears of it.
     engine->refreshControls();
     engine->tunerView = addTunerViews();

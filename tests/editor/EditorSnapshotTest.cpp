@@ -86,7 +86,7 @@ TEST_F (EditorFixture, AtTheLastOffsetTheStripLeavesItsLastColumnUndrawn)
     EXPECT_GT (stripRows, 0);
 }
 
-TEST_F (EditorFixture, WritesScreenshotsOfThreeStates)
+TEST_F (EditorFixture, WritesScreenshotsOfFourStates)
 {
     writeScreenshot (*editor, "editor-defaults.png");
 
@@ -101,4 +101,7 @@ TEST_F (EditorFixture, WritesScreenshotsOfThreeStates)
     engine.voices[0].detectedFrequency.store (392.0);
     processor.controller.updateDisplay();
     writeScreenshot (*editor, "editor-harmony-and-key.png");
+
+    menu (FormantsIndex).box.setSelectedItemIndex (formantschoice::kept, juce::sendNotificationSync);
+    writeScreenshot (*editor, "editor-formants-kept.png");
 }

@@ -14,3 +14,12 @@ TEST_F (OnScreenEditorFixture, AChoiceSurvivesADisplayTickAsTheMenuCloses)
     EXPECT_EQ (engine.parameters[KeyIndex]->choiceIndex.load(), 7);
     EXPECT_EQ (menu (KeyIndex).box.getText(), "   G  / Em");
 }
+
+// The Formants menu sits alone in the lower plate; a click there chooses the
+// voice that keeps the formants.
+TEST_F (OnScreenEditorFixture, TheFormantsMenuChoosesTheVoice)
+{
+    EXPECT_EQ (menu (FormantsIndex).box.getText(), "   Formants Shifted");
+    ASSERT_TRUE (chooseWithTheMouse (FormantsIndex, "   Formants Kept", formantschoice::kept));
+    EXPECT_EQ (engine.parameters[FormantsIndex]->choiceIndex.load(), formantschoice::kept);
+}

@@ -16,7 +16,7 @@ TEST_F (EditorFixture, OpensAFixedSixHundredByFourHundredWindowThatTicks)
     EXPECT_FALSE (editor->isResizable());
     EXPECT_EQ (processor.editorSlot.component, editor.get());
     EXPECT_TRUE (processor.controller.built);
-    EXPECT_EQ (editor->getNumChildComponents(), 13);
+    EXPECT_EQ (editor->getNumChildComponents(), 14);
     EXPECT_TRUE (window (*this).isTimerRunning());
     EXPECT_EQ (window (*this).getTimerInterval(), 33);
 }
@@ -35,7 +35,7 @@ TEST_F (EditorFixture, ClosingAndReopeningKeepsOneSetOfControlsAndTheValues)
             EXPECT_EQ (p->control.load(), nullptr);
 
         open();
-        EXPECT_EQ (editor->getNumChildComponents(), 13) << round;
+        EXPECT_EQ (editor->getNumChildComponents(), 14) << round;
         EXPECT_FLOAT_EQ ((float) knob (BlendIndex).getValue(), 0.2f) << round;
     }
 }

@@ -131,7 +131,7 @@ TEST (ParameterOptionNames, FollowTheParameterNames)
     PitchEngine engine;
     engine.setup (44100.0, nullptr, lists);
     const std::vector<std::string> expected = { "blend", "detune", "pitch", "key", "transient-mode",
-                                                "mono-stereo", "detect-mode", "function-mode" };
+                                                "mono-stereo", "detect-mode", "function-mode", "formants" };
     EXPECT_EQ (parameterOptionNames (engine), expected);
 }
 
@@ -436,7 +436,7 @@ TEST_F (EngineFixture, BadChangesAreUsageErrorsNamingThem)
         { "inf:pitch=5th", "the time 'inf' is not" }, { "1.5s:pitch=5th", "the time '1.5s' is not" },
         { ":pitch=5th", "the time '' is not" },
         { "2:tempo=120", "--change 2:tempo=120: no setting 'tempo'; the settings are blend, detune, pitch, key, transient-mode, "
-                         "mono-stereo, detect-mode, function-mode, state" },
+                         "mono-stereo, detect-mode, function-mode, formants, state" },
         { "2:Pitch=5th", "no setting 'Pitch'" }, { "2:=5th", "no setting ''" }, { "2:--pitch=5th", "no setting '--pitch'" },
         { "2:pitch=8th", "--change 2:pitch=8th: --pitch: no choice '8th'" },
         { "2:detune=-3", "--change 2:detune=-3: --detune wants a number from -1 to 1, not '-3'" },

@@ -282,6 +282,8 @@ TEST_F (RenderFixture, SettingsMoveTheOutputByTheirInterval)
         { { "--state", "1,0.5,0.5" }, 9.0 }, // Pitch 0.5 is +9
         { { "--state", "1,0.5,0.5", "--pitch", "2" }, 2.0 },
         { { "--state", "0.000", "--pitch", "7" }, 0.0 }, // "Blend" 0: the input itself
+        { { "--pitch", "4", "--formants", "kept", "--blend", "1" }, 4.0 },
+        { { "--pitch", "-5", "--formants", "kept", "--blend", "1" }, -5.0 },
     };
     const double sung = midiNoteOf (medianFrequency (tone.channels[0], 13230, 39690, 44100.0));
     ASSERT_NEAR (sung, 60.0, 0.2);
@@ -310,6 +312,7 @@ TEST_F (RenderFixture, ChoicesAsPeopleSayThemRenderAsTheirLabels)
         { { "--pitch", "third", "--key", "G", "--transient-mode", "off" },
           { "--pitch", "3rd Harmony +3/+4", "--key", "G  / Em", "--transient-mode", "Transient Fix Off" } },
         { { "--pitch", "octave down", "--function-mode", "force" }, { "--pitch", "-12", "--function-mode", "Keyboard-Force Mode" } },
+        { { "--formants", "kept", "--pitch", "5th" }, { "--formants", "Formants Kept", "--pitch", "5th Harmony +6/+7" } },
         { { "--state", folder.path ("saved.state") }, { "--state", "0.250,0.500,0.033,0.000,1.000,1.000,0.000,0.000" } },
     };
     for (const auto& c : cases)
@@ -374,6 +377,9 @@ TEST_F (RenderFixture, SaysTheSettingsItRendersWith)
                                                       "Transient Mode \"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\"\n" },
         { { "--pitch", "3rd,-5", "--key", "G" }, "quintaloom-render: Blend 0.50, Detune 0.00, Pitch \"3rd Harmony +3/+4\" and \"-5\", "
                                                "Key \"G  / Em\", Transient Mode \"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\"\n" },
+        { { "--formants", "kept" }, "quintaloom-render: Blend 0.50, Detune 0.00, Pitch \"3rd Harmony +3/+4\", Key \"C  / Am\", "
+                                    "Transient Mode \"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\", "
+                                    "Formants \"Formants Kept\"\n" },
         { { "--quiet", "--pitch", "5th" }, "" },
     };
     for (const auto& c : cases)

@@ -44,12 +44,13 @@ TEST_F (ControllerFixture, BuildsThirteenControlsFromBottomToTop)
         { KindMenu, "5", { 182, 380, 173, 20 } },
         { KindMenu, "6", { 287, 380, 173, 20 } },
         { KindMenu, "7", { 434, 380, 173, 20 } },
+        { KindMenu, "8", { 213, 322, 173, 20 } },
         { KindView, "", { 227, 161, 1820, 28 } },
         { KindView, "", { 227, 161, 144, 32 } },
     };
-    ASSERT_EQ (window.getNumChildComponents(), 13);
-    ASSERT_EQ (controller.controls.size(), 13u);
-    for (int i = 0; i < 13; ++i)
+    ASSERT_EQ (window.getNumChildComponents(), 14);
+    ASSERT_EQ (controller.controls.size(), 14u);
+    for (int i = 0; i < 14; ++i)
     {
         SCOPED_TRACE (i);
         auto& control = *controller.controls[(size_t) i];
@@ -61,10 +62,9 @@ TEST_F (ControllerFixture, BuildsThirteenControlsFromBottomToTop)
         EXPECT_TRUE (child->isVisible());
     }
 
-    for (size_t p = 0; p < FormantsIndex; ++p)
+    for (size_t p = 0; p < parameterCount; ++p)
         EXPECT_EQ (engine.parameters[p]->control.load(), controller.controls[3 + p].get()) << p;
-    EXPECT_EQ (engine.parameters[FormantsIndex]->control.load(), nullptr);
-    EXPECT_EQ (engine.tunerView, controller.controls[11].get());
+    EXPECT_EQ (engine.tunerView, controller.controls[12].get());
     EXPECT_EQ (dynamic_cast<pkView&> (*controller.controls[1]).button.getButtonText(), JucePlugin_VersionString);
 }
 
@@ -132,8 +132,8 @@ TEST_F (ControllerFixture, RebuildsNeverAccumulate)
     for (int round = 0; round < 4; ++round)
     {
         controller.buildControls();
-        EXPECT_EQ (window.getNumChildComponents(), 13) << round;
-        EXPECT_EQ (controller.controls.size(), 13u) << round;
+        EXPECT_EQ (window.getNumChildComponents(), 14) << round;
+        EXPECT_EQ (controller.controls.size(), 14u) << round;
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F (ControllerFixture, ABuildWithoutAWindowMakesUnplacedControls)
 {
     processor.editorSlot.component = nullptr;
     EXPECT_TRUE (controller.buildControls());
-    EXPECT_EQ (controller.controls.size(), 13u);
+    EXPECT_EQ (controller.controls.size(), 14u);
     EXPECT_EQ (window.getNumChildComponents(), 0);
     controller.removeControls();
     EXPECT_TRUE (controller.controls.empty());
