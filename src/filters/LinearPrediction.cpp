@@ -7,10 +7,12 @@
 
 namespace
 {
-// The floor sits this far below the frame's power (-90 dB): a higher one
-// fills the empty band above a downward shift's band limit, and the
-// envelope's formants flatten.
-constexpr double noiseFloor = 1e-9;
+// The floor sits this far below the frame's power (-75 dB). Lower, the
+// envelope of a lone sine hangs on the few parts in 1e9 by which its
+// analysis changes with the sine's phase, and the whitening and colouring
+// envelopes, unsteady, modulate it; higher, the floor fills the empty band
+// above a downward shift's band limit, and the envelope's formants flatten.
+constexpr double noiseFloor = 3e-8;
 // Frames quieter than this per sample are taken as silence.
 constexpr double silencePower = 1e-20;
 // The envelope's peaks stay this far from the unit circle.

@@ -70,9 +70,11 @@ TEST (FormantKeeper, FormantsStayWhereTheVowelHadThem)
     EXPECT_LT (median (keptMovements), 15.0);
 }
 
-// With the formants kept each hop reads at the ratio itself. The envelope of
-// a lone sine is its own peak, so keeping it costs some purity (about 40 dB
-// against the shifted voice's 48 to 57 dB); a broken filter costs far more.
+// With the formants kept each hop reads at the ratio itself. A lone sine's
+// envelope is its own peak: whitened with the output's and coloured with
+// the input's, it only changes level, and the purity stays near the
+// voice's own (43 to 58 dB); envelopes that wobbled with the sine's phase
+// made it about 40 dB.
 TEST (FormantKeeper, IntervalsAreInTune)
 {
     for (const double rate : { 44100.0, 48000.0 })
@@ -84,7 +86,7 @@ TEST (FormantKeeper, IntervalsAreInTune)
             const double wanted = 440.0 * semitoneRatio (semitones);
             const double f = spectrummeasure::sineFrequency (output, from, length, rate, wanted, 5.0);
             EXPECT_NEAR (spectrummeasure::cents (f, wanted), 0.0, 1.0);
-            EXPECT_GT (spectrummeasure::sinePurity (output, from, length, rate, f), 35.0);
+            EXPECT_GT (spectrummeasure::sinePurity (output, from, length, rate, f), 42.0);
         }
 }
 
