@@ -13,6 +13,13 @@ namespace
 // envelopes, unsteady, modulate it; higher, the floor fills the empty band
 // above a downward shift's band limit, and the envelope's formants flatten.
 constexpr double noiseFloor = 3e-8;
+// Lags summed together: enough vectors to keep the additions in flight, few
+// enough that the sums, the loads and the broadcast sample stay in the
+// baseline's sixteen registers (measured fastest).
+typedef double Lanes __attribute__ ((vector_size (16)));
+constexpr int lanes = sizeof (Lanes) / sizeof (double);
+constexpr int vectors = 4;
+constexpr int lagRun = vectors * lanes;
 // Frames quieter than this per sample are taken as silence.
 constexpr double silencePower = 1e-20;
 // The envelope's peaks stay this far from the unit circle.
@@ -27,25 +34,36 @@ void LinearPrediction::prepare (int newOrder, int newFrameLength, double newSamp
     window.resize (static_cast<size_t> (frameLength));
     for (int n = 0; n < frameLength; ++n)
         window[static_cast<size_t> (n)] = 0.5 - 0.5 * std::cos (2.0 * pi * (n + 0.5) / frameLength);
-    windowed.assign (static_cast<size_t> (frameLength + order + 1), 0.0);
+    windowed.assign (static_cast<size_t> (frameLength + order + lagRun), 0.0);
     smoothed.assign (static_cast<size_t> (order + 1), 0.0);
     predictor.assign (static_cast<size_t> (order + 1), 0.0);
     previousPredictor.assign (static_cast<size_t> (order + 1), 0.0);
 }
 
-// Lags innermost: each has its own sum, so the loop vectorises without
-// reordering any sum.
+// Eight lags at a time, in four two-lane vectors of their own sums kept in
+// registers over the whole frame: each sample is loaded once per eight
+// lags, and every lag adds its terms in order, as one sum would.
 void LinearPrediction::autocorrelate (const double* frame, int lags, double* r)
 {
     double* x = windowed.data();
     for (int n = 0; n < frameLength; ++n)
         x[n] = window[static_cast<size_t> (n)] * frame[n];
-    std::fill (r, r + lags + 1, 0.0);
-    for (int n = 0; n < frameLength; ++n)
+    for (int lag = 0; lag <= lags; lag += lagRun)
     {
-        const double xn = x[n];
-        for (int lag = 0; lag <= lags; ++lag)
-            r[lag] += xn * x[n + lag];
+        Lanes sums[vectors] {};
+        for (int n = 0; n < frameLength; ++n)
+        {
+            const Lanes broadcast = x[n] - Lanes {};
+            for (int v = 0; v < vectors; ++v)
+            {
+                Lanes later;
+                __builtin_memcpy (&later, x + n + lag + v * lanes, sizeof later);
+                sums[v] = sums[v] + broadcast * later;
+            }
+        }
+        double all[lagRun];
+        __builtin_memcpy (all, sums, sizeof all);
+        std::copy (all, all + std::min (lagRun, lags + 1 - lag), r + lag);
     }
 }
 

@@ -13,7 +13,8 @@ class LinearPrediction
 public:
     // Allocates.
     void prepare (int order, int frameLength, double sampleRate);
-    // `frame` holds frameLength samples, oldest first; writes r[0 .. lags].
+    // `frame` holds frameLength samples, oldest first; writes r[0 .. lags],
+    // lags at most the order.
     void autocorrelate (const double* frame, int lags, double* r);
     // Reads r[0 .. order]; a silent frame gives all zeros, a filter that
     // passes its input unchanged.
