@@ -6,11 +6,12 @@
 namespace
 {
 constexpr double frameSeconds = 0.025;
-constexpr double frameHopSeconds = 0.004;
+constexpr double frameHopSeconds = 0.01;
 constexpr double fadeSeconds = 0.01;
-// About 2 + one coefficient per kHz, the usual rule for a vocal tract plus
-// the glottal tilt, with a ceiling that keeps high rates affordable.
-constexpr int largestOrder = 48;
+// About 2 + one coefficient per 1.25 kHz: a vocal tract's formants and the
+// glottal tilt, with a ceiling that keeps high rates affordable.
+constexpr double hzPerCoefficient = 1250.0;
+constexpr int largestOrder = 40;
 // The envelopes are smoothed over half the pitch (the output's envelope over
 // half the output's pitch): the envelope is known only at the harmonics, so
 // it must not follow them, and a lone sine keeps a broad envelope.
@@ -25,7 +26,7 @@ constexpr double runawayLevel = 8.0;
 
 int orderAt (double sampleRate)
 {
-    return std::min (largestOrder, 2 + static_cast<int> (sampleRate / 1000.0));
+    return std::min (largestOrder, 2 + static_cast<int> (sampleRate / hzPerCoefficient));
 }
 } // namespace
 
