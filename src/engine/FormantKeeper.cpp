@@ -7,6 +7,9 @@ namespace
 {
 constexpr double frameSeconds = 0.025;
 constexpr double frameHopSeconds = 0.01;
+// The envelopes stay put over a block: it is short against the hop, so the
+// steps are small, and long enough that setting the filters costs little.
+constexpr int blockLength = 64;
 constexpr double fadeSeconds = 0.01;
 // About 2 + one coefficient per 1.25 kHz: a vocal tract's formants and the
 // glottal tilt, with a ceiling that keeps high rates affordable.
@@ -30,33 +33,12 @@ int orderAt (double sampleRate)
 }
 } // namespace
 
-void FormantKeeper::Glide::clear()
-{
-    std::fill (coefficients.begin(), coefficients.end(), 0.0);
-    voicingFrom = 1.0;
-    voicingStep = 0.0;
-    frame = 0;
-}
-
-// The new glide starts where the previous one ended.
-void FormantKeeper::Glide::moveTo (const double* target, double voicing)
-{
-    const size_t order = coefficients.size() / 2;
-    for (size_t i = 0; i < order; ++i)
-    {
-        coefficients[i] += coefficients[order + i];
-        coefficients[order + i] = target[i] - coefficients[i];
-    }
-    voicingFrom += voicingStep;
-    voicingStep = voicing - voicingFrom;
-}
-
 void FormantKeeper::prepare (double newSampleRate, int voiceLatency)
 {
     sampleRate = newSampleRate;
     latency = voiceLatency;
     order = orderAt (sampleRate);
-    frameHop = std::max (1, static_cast<int> (sampleRate * frameHopSeconds));
+    frameHop = blockLength * std::max (1, static_cast<int> (std::lround (sampleRate * frameHopSeconds / blockLength)));
     frameLength = std::max (order + 1, static_cast<int> (sampleRate * frameSeconds));
     const double fadeSamples = std::floor (sampleRate * fadeSeconds);
     fadeStep = fadeSamples >= 1.0 ? 1.0 / fadeSamples : 1.0;
@@ -65,16 +47,16 @@ void FormantKeeper::prepare (double newSampleRate, int voiceLatency)
     whitening.prepare (order);
     colouring.prepare (order);
     inputHistory.prepare (frameLength);
-    outputHistory.prepare (frameLength);
+    // The whitening filter reads the voice's output from its history.
+    outputHistory.prepare (std::max (frameLength, whitening.span + blockLength));
     inputDelay.assign (static_cast<size_t> (latency + 1), 0.0);
     correlation.assign (static_cast<size_t> (order + 1), 0.0);
-    reflection.assign (static_cast<size_t> (order), 0.0);
-    blended.assign (static_cast<size_t> (order), 0.0);
-    still.assign (static_cast<size_t> (order), 0.0);
+    whitened.assign (static_cast<size_t> (blockLength), 0.0);
+    moved.assign (static_cast<size_t> (order), 0.0);
+    unmoved.assign (static_cast<size_t> (order), 0.0);
     frameSlots = latency / frameHop + 3;
     frames.assign (static_cast<size_t> (frameSlots * (order + 1)), 0.0);
-    moved.resize (order);
-    unmoved.resize (order);
+    outputFrames.assign (static_cast<size_t> (2 * order), 0.0);
     weight = kept ? 1.0 : 0.0;
     clear();
 }
@@ -88,19 +70,21 @@ void FormantKeeper::setKept (bool on)
 
 void FormantKeeper::clear()
 {
-    whitening.clear();
     colouring.clear();
     inputHistory.clear();
     outputHistory.clear();
     std::fill (inputDelay.begin(), inputDelay.end(), 0.0);
-    moved.clear();
-    unmoved.clear();
+    std::fill (outputFrames.begin(), outputFrames.end(), 0.0);
     time = 0;
     analysed = 0;
 }
 
-// Chunks end where frames are analysed: after every frameHop samples, from
-// the frameLength samples before, of the input and of the voice's output.
+// Chunks end where blocks end, and frames are analysed after every frameHop
+// samples (whole blocks), from the frameLength samples before, of the input
+// and of the voice's output. The output of each sample came from the input
+// a latency earlier: it takes that input's envelope, voicing and, where
+// unvoiced, the input itself, which the delay line (latency + 1 long) holds
+// in the slot after the newest sample's.
 void FormantKeeper::process (const double* input, double* wet, int count, double detectedHz, double ratio)
 {
     if (! active())
@@ -109,14 +93,16 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
     int done = 0;
     while (done < count)
     {
-        const int chunk = std::min (count - done, frameHop - static_cast<int> (time % frameHop));
+        if (time % blockLength == 0)
+            steer();
+        const int chunk = std::min (count - done, blockLength - static_cast<int> (time % blockLength));
         inputHistory.append (input + done, chunk);
         outputHistory.append (wet + done, chunk);
+        whitening.whiten (outputHistory.latest() - chunk, whitened.data(), chunk);
         for (int k = 0; k < chunk; ++k)
         {
             inputDelay[static_cast<size_t> ((time + k) % delayLength)] = input[done + k];
-            wet[done + k] = keep (wet[done + k], time + k);
-            weight = kept ? std::min (1.0, weight + fadeStep) : std::max (0.0, weight - fadeStep);
+            wet[done + k] = keep (whitened[static_cast<size_t> (k)], inputDelay[static_cast<size_t> ((time + k + 1) % delayLength)]);
         }
         time += chunk;
         done += chunk;
@@ -125,56 +111,63 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
     }
 }
 
-// The output of sample `now` came from the input a latency earlier: it takes
-// that input's envelope, voicing and, where unvoiced, the input itself. Each
-// envelope glides from frame j - 1 to frame j, the one analysed from the
-// samples before j * frameHop, over the frameHop samples after them.
-double FormantKeeper::keep (double wet, int64_t now)
+// The whitened voice output coloured, or where the input was unvoiced the
+// input itself, `dry`.
+double FormantKeeper::keep (double whitenedWet, double dry)
 {
-    const int64_t source = now - latency;
-    if (source < 0)
-        return wet;
-    const int64_t frame = source / frameHop;
-    if (frame != unmoved.frame)
-    {
-        const double* stored = storedFrame (frame);
-        unmoved.moveTo (stored + 1, stored[0]);
-        unmoved.frame = frame;
-    }
-    const double t = static_cast<double> (now % frameHop + 1) / frameHop;
-    const double tSource = static_cast<double> (source % frameHop + 1) / frameHop;
-    const double e = whitening.whiten (wet, moved.from(), moved.step(), t);
-    double y = colouring.colour (e, colouringFrom (t, tSource), colouringStep(), tSource);
+    double y = colouring.colour (whitenedWet);
     if (! (std::fabs (y) < runawayLevel))
     {
         colouring.clear();
         y = 0.0;
     }
-    const double v = 1.0 - weight * (1.0 - (unmoved.voicingFrom + tSource * unmoved.voicingStep));
-    const double dry = inputDelay[static_cast<size_t> (source % static_cast<int64_t> (inputDelay.size()))];
+    const double v = 1.0 - weight * (1.0 - voicingNow);
+    voicingNow += voicingStep;
+    weight = kept ? std::min (1.0, weight + fadeStep) : std::max (0.0, weight - fadeStep);
     return dry + v * (y - dry);
 }
 
-// Fading, the colouring envelope lies between the moved one (which undoes
-// the whitening: the voice's output passes) and the input's, coefficient by
-// coefficient; a crossfade of the two outputs would cancel where their
-// phases differ.
-const double* FormantKeeper::colouringFrom (double t, double tSource)
+// Sets both filters for the block starting now, from the envelopes at its
+// middle. Fading, the colouring envelope lies between the moved one (which
+// undoes the whitening: the voice's output passes) and the input's,
+// coefficient by coefficient; a crossfade of the two outputs would cancel
+// where their phases differ.
+void FormantKeeper::steer()
 {
-    if (weight == 1.0)
-        return unmoved.from();
-    for (int i = 0; i < order; ++i)
-    {
-        const double m = moved.from()[i] + t * moved.step()[i];
-        const double u = unmoved.from()[i] + tSource * unmoved.step()[i];
-        blended[static_cast<size_t> (i)] = m + weight * (u - m);
-    }
-    return blended.data();
+    const double t = (static_cast<double> (time % frameHop) + 0.5 * blockLength) / frameHop;
+    glide (outputFrames.data(), outputFrames.data() + order, t, moved.data());
+    whitening.setReflection (moved.data());
+
+    const Between source = between (time + blockLength / 2 - latency);
+    glide (storedFrame (source.frame - 1) + 1, storedFrame (source.frame) + 1, source.t, unmoved.data());
+    glide (moved.data(), unmoved.data(), weight, unmoved.data());
+    colouring.setReflection (unmoved.data());
+
+    voicingNow = voicingAt (time - latency);
+    voicingStep = (voicingAt (time + blockLength - latency) - voicingNow) / blockLength;
 }
 
-const double* FormantKeeper::colouringStep() const
+// Element by element, so `reflection` may be `to`.
+void FormantKeeper::glide (const double* from, const double* to, double t, double* reflection) const
 {
-    return weight == 1.0 ? unmoved.step() : still.data();
+    for (int i = 0; i < order; ++i)
+        reflection[i] = from[i] + t * (to[i] - from[i]);
+}
+
+// The input's envelope and voicing glide from frame j - 1 to frame j, the
+// one analysed from the samples before j * frameHop, over the frameHop
+// samples after them.
+FormantKeeper::Between FormantKeeper::between (int64_t source) const
+{
+    const int64_t frame = source >= 0 ? source / frameHop : -1;
+    return { frame, static_cast<double> (source - frame * frameHop) / frameHop };
+}
+
+double FormantKeeper::voicingAt (int64_t source) const
+{
+    const Between at = between (source);
+    const double from = storedFrame (at.frame - 1)[0];
+    return from + at.t * (storedFrame (at.frame)[0] - from);
 }
 
 void FormantKeeper::analyse (int64_t frame, double detectedHz, double ratio)
@@ -186,14 +179,14 @@ void FormantKeeper::analyse (int64_t frame, double detectedHz, double ratio)
     prediction.reflect (correlation.data(), smoothingHz, slot + 1);
     analysed = frame;
 
+    double* latest = outputFrames.data() + order;
+    std::copy (latest, latest + order, outputFrames.data());
     prediction.autocorrelate (outputHistory.latest() - frameLength, order, correlation.data());
-    prediction.reflect (correlation.data(), smoothingHz * ratio, reflection.data());
+    prediction.reflect (correlation.data(), smoothingHz * ratio, latest);
     // Until the output reaches the first input frame analysed in full,
     // neither envelope acts.
     if (frame * frameHop < latency + firstFullFrame() * frameHop)
-        std::fill (reflection.begin(), reflection.end(), 0.0);
-    moved.moveTo (reflection.data(), 1.0);
-    moved.frame = frame;
+        std::fill (latest, latest + order, 0.0);
 }
 
 // Frames analysed before the history was full, not analysed yet, or long
