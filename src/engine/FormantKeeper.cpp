@@ -205,25 +205,33 @@ int64_t FormantKeeper::firstFullFrame() const
 }
 
 // How periodic the latest input frame is at the period the voice detected
-// last, from 0 (not at all) to 1.
+// last, from 0 (not at all) to 1: the best normalised correlation over the
+// lags next to the period, the energies of the overlapping parts updated
+// from lag to lag.
 double FormantKeeper::voicing (double detectedHz) const
 {
     if (! (detectedHz > 0.0))
         return 0.0;
     const double* x = inputHistory.latest() - frameLength;
     const int period = static_cast<int> (sampleRate / detectedHz + 0.5);
-    double best = 0.0;
-    for (int lag = std::max (1, period - 1); lag <= period + 1 && lag < frameLength / 2; ++lag)
+    const int first = std::max (1, period - 1);
+    const int last = std::min (period + 1, frameLength / 2 - 1);
+    double early = 0.0, late = 0.0;
+    for (int n = first; n < frameLength; ++n)
     {
-        double cross = 0.0, early = 0.0, late = 0.0;
+        early += x[n - first] * x[n - first];
+        late += x[n] * x[n];
+    }
+    double best = 0.0;
+    for (int lag = first; lag <= last; ++lag)
+    {
+        double cross = 0.0;
         for (int n = lag; n < frameLength; ++n)
-        {
             cross += x[n] * x[n - lag];
-            early += x[n - lag] * x[n - lag];
-            late += x[n] * x[n];
-        }
         if (early > 0.0 && late > 0.0)
             best = std::max (best, cross / std::sqrt (early * late));
+        early -= x[frameLength - 1 - lag] * x[frameLength - 1 - lag];
+        late -= x[lag] * x[lag];
     }
     return std::clamp ((best - unvoicedBelow) / (voicedAbove - unvoicedBelow), 0.0, 1.0);
 }
