@@ -24,6 +24,9 @@ public:
     int frameLength = 0;
     double sampleRate = 0.0;
 
+    // r[0 .. lags] of `length` samples followed by zeros.
+    using Correlate = void (*) (const double* x, int length, int lags, double* r);
+
 private:
     void smooth (const double* r, double smoothingHz);
 
@@ -33,4 +36,6 @@ private:
     std::vector<double> smoothed;
     std::vector<double> predictor;
     std::vector<double> previousPredictor;
+    // On the widest vector unit there is; every unit gives the same bits.
+    Correlate correlateLags = nullptr;
 };
