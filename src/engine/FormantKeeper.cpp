@@ -14,7 +14,7 @@ constexpr double fadeSeconds = 0.01;
 // About 2 + one coefficient per 1.25 kHz: a vocal tract's formants and the
 // glottal tilt, with a ceiling that keeps high rates affordable.
 constexpr double hzPerCoefficient = 1250.0;
-constexpr int largestOrder = 40;
+constexpr int largestOrder = 80;
 // The envelopes are smoothed over half the pitch (the output's envelope over
 // half the output's pitch): the envelope is known only at the harmonics, so
 // it must not follow them, and a lone sine keeps a broad envelope.
