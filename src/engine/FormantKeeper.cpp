@@ -8,8 +8,10 @@ namespace
 constexpr double frameSeconds = 0.025;
 constexpr double frameHopSeconds = 0.01;
 // The envelopes stay put over a block: it is short against the hop, so the
-// steps are small, and long enough that setting the filters costs little.
-constexpr int blockLength = 64;
+// steps are small, and long enough that setting the filters costs little
+// (64 samples at 44.1 and 48 kHz). Blocks are whole runs of this many.
+constexpr double blockSeconds = 64.0 / 48000.0;
+constexpr int blockRun = 32;
 constexpr double fadeSeconds = 0.01;
 // About 2 + one coefficient per 1.25 kHz: a vocal tract's formants and the
 // glottal tilt, with a ceiling that keeps high rates affordable.
@@ -38,6 +40,7 @@ void FormantKeeper::prepare (double newSampleRate, int voiceLatency)
     sampleRate = newSampleRate;
     latency = voiceLatency;
     order = orderAt (sampleRate);
+    blockLength = blockRun * std::max (1, static_cast<int> (std::lround (sampleRate * blockSeconds / blockRun)));
     frameHop = blockLength * std::max (1, static_cast<int> (std::lround (sampleRate * frameHopSeconds / blockLength)));
     frameLength = std::max (order + 1, static_cast<int> (sampleRate * frameSeconds));
     const double fadeSamples = std::floor (sampleRate * fadeSeconds);

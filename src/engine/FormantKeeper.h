@@ -32,6 +32,7 @@ public:
     void clear();
 
     int order = 0;
+    int blockLength = 0;
     int frameHop = 0;
     int frameLength = 0;
 
