@@ -9,8 +9,10 @@ constexpr double frameSeconds = 0.025;
 constexpr double frameHopSeconds = 0.01;
 // The envelopes stay put over a block: it is short against the hop, so the
 // steps are small, and long enough that setting the filters costs little
-// (64 samples at 44.1 and 48 kHz). Blocks are whole runs of this many.
+// (64 samples at 44.1 and 48 kHz).
 constexpr double blockSeconds = 64.0 / 48000.0;
+// Blocks are a multiple of this many samples, so the whitening filter runs
+// over them in whole runs.
 constexpr int blockRun = 32;
 constexpr double fadeSeconds = 0.01;
 // About 2 + one coefficient per 1.25 kHz: a vocal tract's formants and the
