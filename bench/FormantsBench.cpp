@@ -45,6 +45,8 @@ BENCHMARK (formantsCost)
     ->ArgNames ({ "formants", "rate" })
     ->Args ({ formantschoice::shifted, 44100 })
     ->Args ({ formantschoice::kept, 44100 })
+    ->Args ({ formantschoice::shifted, 48000 })
+    ->Args ({ formantschoice::kept, 48000 })
     ->Args ({ formantschoice::shifted, 96000 })
     ->Args ({ formantschoice::kept, 96000 })
     ->Unit (benchmark::kMillisecond);

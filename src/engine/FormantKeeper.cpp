@@ -6,11 +6,19 @@
 namespace
 {
 constexpr double frameSeconds = 0.025;
-constexpr double frameHopSeconds = 0.004;
+constexpr double frameHopSeconds = 0.01;
+// The envelopes stay put over a block: it is short against the hop, so the
+// steps are small, and long enough that setting the filters costs little
+// (64 samples at 44.1 and 48 kHz).
+constexpr double blockSeconds = 64.0 / 48000.0;
+// Blocks are a multiple of this many samples, so the whitening filter runs
+// over them in whole runs.
+constexpr int blockRun = 32;
 constexpr double fadeSeconds = 0.01;
-// About 2 + one coefficient per kHz, the usual rule for a vocal tract plus
-// the glottal tilt, with a ceiling that keeps high rates affordable.
-constexpr int largestOrder = 48;
+// About 2 + one coefficient per 1.25 kHz: a vocal tract's formants and the
+// glottal tilt, with a ceiling that keeps high rates affordable.
+constexpr double hzPerCoefficient = 1250.0;
+constexpr int largestOrder = 80;
 // The envelopes are smoothed over half the pitch (the output's envelope over
 // half the output's pitch): the envelope is known only at the harmonics, so
 // it must not follow them, and a lone sine keeps a broad envelope.
@@ -25,37 +33,17 @@ constexpr double runawayLevel = 8.0;
 
 int orderAt (double sampleRate)
 {
-    return std::min (largestOrder, 2 + static_cast<int> (sampleRate / 1000.0));
+    return std::min (largestOrder, 2 + static_cast<int> (sampleRate / hzPerCoefficient));
 }
 } // namespace
-
-void FormantKeeper::Glide::clear()
-{
-    std::fill (coefficients.begin(), coefficients.end(), 0.0);
-    voicingFrom = 1.0;
-    voicingStep = 0.0;
-    frame = 0;
-}
-
-// The new glide starts where the previous one ended.
-void FormantKeeper::Glide::moveTo (const double* target, double voicing)
-{
-    const size_t order = coefficients.size() / 2;
-    for (size_t i = 0; i < order; ++i)
-    {
-        coefficients[i] += coefficients[order + i];
-        coefficients[order + i] = target[i] - coefficients[i];
-    }
-    voicingFrom += voicingStep;
-    voicingStep = voicing - voicingFrom;
-}
 
 void FormantKeeper::prepare (double newSampleRate, int voiceLatency)
 {
     sampleRate = newSampleRate;
     latency = voiceLatency;
     order = orderAt (sampleRate);
-    frameHop = std::max (1, static_cast<int> (sampleRate * frameHopSeconds));
+    blockLength = blockRun * std::max (1, static_cast<int> (std::lround (sampleRate * blockSeconds / blockRun)));
+    frameHop = blockLength * std::max (1, static_cast<int> (std::lround (sampleRate * frameHopSeconds / blockLength)));
     frameLength = std::max (order + 1, static_cast<int> (sampleRate * frameSeconds));
     const double fadeSamples = std::floor (sampleRate * fadeSeconds);
     fadeStep = fadeSamples >= 1.0 ? 1.0 / fadeSamples : 1.0;
@@ -64,16 +52,16 @@ void FormantKeeper::prepare (double newSampleRate, int voiceLatency)
     whitening.prepare (order);
     colouring.prepare (order);
     inputHistory.prepare (frameLength);
-    outputHistory.prepare (frameLength);
+    // The whitening filter reads the voice's output from its history.
+    outputHistory.prepare (std::max (frameLength, whitening.span + blockLength));
     inputDelay.assign (static_cast<size_t> (latency + 1), 0.0);
     correlation.assign (static_cast<size_t> (order + 1), 0.0);
-    reflection.assign (static_cast<size_t> (order), 0.0);
-    blended.assign (static_cast<size_t> (order), 0.0);
-    still.assign (static_cast<size_t> (order), 0.0);
+    whitened.assign (static_cast<size_t> (blockLength), 0.0);
+    moved.assign (static_cast<size_t> (order), 0.0);
+    unmoved.assign (static_cast<size_t> (order), 0.0);
     frameSlots = latency / frameHop + 3;
     frames.assign (static_cast<size_t> (frameSlots * (order + 1)), 0.0);
-    moved.resize (order);
-    unmoved.resize (order);
+    outputFrames.assign (static_cast<size_t> (2 * order), 0.0);
     weight = kept ? 1.0 : 0.0;
     clear();
 }
@@ -87,19 +75,21 @@ void FormantKeeper::setKept (bool on)
 
 void FormantKeeper::clear()
 {
-    whitening.clear();
     colouring.clear();
     inputHistory.clear();
     outputHistory.clear();
     std::fill (inputDelay.begin(), inputDelay.end(), 0.0);
-    moved.clear();
-    unmoved.clear();
+    std::fill (outputFrames.begin(), outputFrames.end(), 0.0);
     time = 0;
     analysed = 0;
 }
 
-// Chunks end where frames are analysed: after every frameHop samples, from
-// the frameLength samples before, of the input and of the voice's output.
+// Chunks end where blocks end, and frames are analysed after every frameHop
+// samples (whole blocks), from the frameLength samples before, of the input
+// and of the voice's output. The output of each sample came from the input
+// a latency earlier: it takes that input's envelope, voicing and, where
+// unvoiced, the input itself, which the delay line (latency + 1 long) holds
+// in the slot after the newest sample's.
 void FormantKeeper::process (const double* input, double* wet, int count, double detectedHz, double ratio)
 {
     if (! active())
@@ -108,14 +98,16 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
     int done = 0;
     while (done < count)
     {
-        const int chunk = std::min (count - done, frameHop - static_cast<int> (time % frameHop));
+        if (time % blockLength == 0)
+            steer();
+        const int chunk = std::min (count - done, blockLength - static_cast<int> (time % blockLength));
         inputHistory.append (input + done, chunk);
         outputHistory.append (wet + done, chunk);
+        whitening.whiten (outputHistory.latest() - chunk, whitened.data(), chunk);
         for (int k = 0; k < chunk; ++k)
         {
             inputDelay[static_cast<size_t> ((time + k) % delayLength)] = input[done + k];
-            wet[done + k] = keep (wet[done + k], time + k);
-            weight = kept ? std::min (1.0, weight + fadeStep) : std::max (0.0, weight - fadeStep);
+            wet[done + k] = keep (whitened[static_cast<size_t> (k)], inputDelay[static_cast<size_t> ((time + k + 1) % delayLength)]);
         }
         time += chunk;
         done += chunk;
@@ -124,56 +116,63 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
     }
 }
 
-// The output of sample `now` came from the input a latency earlier: it takes
-// that input's envelope, voicing and, where unvoiced, the input itself. Each
-// envelope glides from frame j - 1 to frame j, the one analysed from the
-// samples before j * frameHop, over the frameHop samples after them.
-double FormantKeeper::keep (double wet, int64_t now)
+// The whitened voice output coloured, or where the input was unvoiced the
+// input itself, `dry`.
+double FormantKeeper::keep (double whitenedWet, double dry)
 {
-    const int64_t source = now - latency;
-    if (source < 0)
-        return wet;
-    const int64_t frame = source / frameHop;
-    if (frame != unmoved.frame)
-    {
-        const double* stored = storedFrame (frame);
-        unmoved.moveTo (stored + 1, stored[0]);
-        unmoved.frame = frame;
-    }
-    const double t = static_cast<double> (now % frameHop + 1) / frameHop;
-    const double tSource = static_cast<double> (source % frameHop + 1) / frameHop;
-    const double e = whitening.whiten (wet, moved.from(), moved.step(), t);
-    double y = colouring.colour (e, colouringFrom (t, tSource), colouringStep(), tSource);
+    double y = colouring.colour (whitenedWet);
     if (! (std::fabs (y) < runawayLevel))
     {
         colouring.clear();
         y = 0.0;
     }
-    const double v = 1.0 - weight * (1.0 - (unmoved.voicingFrom + tSource * unmoved.voicingStep));
-    const double dry = inputDelay[static_cast<size_t> (source % static_cast<int64_t> (inputDelay.size()))];
+    const double v = 1.0 - weight * (1.0 - voicingNow);
+    voicingNow += voicingStep;
+    weight = kept ? std::min (1.0, weight + fadeStep) : std::max (0.0, weight - fadeStep);
     return dry + v * (y - dry);
 }
 
-// Fading, the colouring envelope lies between the moved one (which undoes
-// the whitening: the voice's output passes) and the input's, coefficient by
-// coefficient; a crossfade of the two outputs would cancel where their
-// phases differ.
-const double* FormantKeeper::colouringFrom (double t, double tSource)
+// Sets both filters for the block starting now, from the envelopes at its
+// middle. Fading, the colouring envelope lies between the moved one (which
+// undoes the whitening: the voice's output passes) and the input's,
+// coefficient by coefficient; a crossfade of the two outputs would cancel
+// where their phases differ.
+void FormantKeeper::steer()
 {
-    if (weight == 1.0)
-        return unmoved.from();
-    for (int i = 0; i < order; ++i)
-    {
-        const double m = moved.from()[i] + t * moved.step()[i];
-        const double u = unmoved.from()[i] + tSource * unmoved.step()[i];
-        blended[static_cast<size_t> (i)] = m + weight * (u - m);
-    }
-    return blended.data();
+    const double t = (static_cast<double> (time % frameHop) + 0.5 * blockLength) / frameHop;
+    glide (outputFrames.data(), outputFrames.data() + order, t, moved.data());
+    whitening.setReflection (moved.data());
+
+    const Between source = between (time + blockLength / 2 - latency);
+    glide (storedFrame (source.frame - 1) + 1, storedFrame (source.frame) + 1, source.t, unmoved.data());
+    glide (moved.data(), unmoved.data(), weight, unmoved.data());
+    colouring.setReflection (unmoved.data());
+
+    voicingNow = voicingAt (time - latency);
+    voicingStep = (voicingAt (time + blockLength - latency) - voicingNow) / blockLength;
 }
 
-const double* FormantKeeper::colouringStep() const
+// Element by element, so `reflection` may be `to`.
+void FormantKeeper::glide (const double* from, const double* to, double t, double* reflection) const
 {
-    return weight == 1.0 ? unmoved.step() : still.data();
+    for (int i = 0; i < order; ++i)
+        reflection[i] = from[i] + t * (to[i] - from[i]);
+}
+
+// The input's envelope and voicing glide from frame j - 1 to frame j, the
+// one analysed from the samples before j * frameHop, over the frameHop
+// samples after them.
+FormantKeeper::Between FormantKeeper::between (int64_t source) const
+{
+    const int64_t frame = source >= 0 ? source / frameHop : -1;
+    return { frame, static_cast<double> (source - frame * frameHop) / frameHop };
+}
+
+double FormantKeeper::voicingAt (int64_t source) const
+{
+    const Between at = between (source);
+    const double from = storedFrame (at.frame - 1)[0];
+    return from + at.t * (storedFrame (at.frame)[0] - from);
 }
 
 void FormantKeeper::analyse (int64_t frame, double detectedHz, double ratio)
@@ -185,14 +184,14 @@ void FormantKeeper::analyse (int64_t frame, double detectedHz, double ratio)
     prediction.reflect (correlation.data(), smoothingHz, slot + 1);
     analysed = frame;
 
+    double* latest = outputFrames.data() + order;
+    std::copy (latest, latest + order, outputFrames.data());
     prediction.autocorrelate (outputHistory.latest() - frameLength, order, correlation.data());
-    prediction.reflect (correlation.data(), smoothingHz * ratio, reflection.data());
+    prediction.reflect (correlation.data(), smoothingHz * ratio, latest);
     // Until the output reaches the first input frame analysed in full,
     // neither envelope acts.
     if (frame * frameHop < latency + firstFullFrame() * frameHop)
-        std::fill (reflection.begin(), reflection.end(), 0.0);
-    moved.moveTo (reflection.data(), 1.0);
-    moved.frame = frame;
+        std::fill (latest, latest + order, 0.0);
 }
 
 // Frames analysed before the history was full, not analysed yet, or long
@@ -211,25 +210,33 @@ int64_t FormantKeeper::firstFullFrame() const
 }
 
 // How periodic the latest input frame is at the period the voice detected
-// last, from 0 (not at all) to 1.
+// last, from 0 (not at all) to 1: the best normalised correlation over the
+// lags next to the period, the energies of the overlapping parts updated
+// from lag to lag.
 double FormantKeeper::voicing (double detectedHz) const
 {
     if (! (detectedHz > 0.0))
         return 0.0;
     const double* x = inputHistory.latest() - frameLength;
     const int period = static_cast<int> (sampleRate / detectedHz + 0.5);
-    double best = 0.0;
-    for (int lag = std::max (1, period - 1); lag <= period + 1 && lag < frameLength / 2; ++lag)
+    const int first = std::max (1, period - 1);
+    const int last = std::min (period + 1, frameLength / 2 - 1);
+    double early = 0.0, late = 0.0;
+    for (int n = first; n < frameLength; ++n)
     {
-        double cross = 0.0, early = 0.0, late = 0.0;
+        early += x[n - first] * x[n - first];
+        late += x[n] * x[n];
+    }
+    double best = 0.0;
+    for (int lag = first; lag <= last; ++lag)
+    {
+        double cross = 0.0;
         for (int n = lag; n < frameLength; ++n)
-        {
             cross += x[n] * x[n - lag];
-            early += x[n - lag] * x[n - lag];
-            late += x[n] * x[n];
-        }
         if (early > 0.0 && late > 0.0)
             best = std::max (best, cross / std::sqrt (early * late));
+        early -= x[frameLength - 1 - lag] * x[frameLength - 1 - lag];
+        late -= x[lag] * x[lag];
     }
     return std::clamp ((best - unvoicedBelow) / (voicedAbove - unvoicedBelow), 0.0, 1.0);
 }

@@ -32,33 +32,27 @@ public:
     void clear();
 
     int order = 0;
+    int blockLength = 0;
     int frameHop = 0;
     int frameLength = 0;
 
 private:
-    // Coefficients gliding from one frame to the next, sample by sample:
-    // from[order] then step[order], and the voicing likewise.
-    struct Glide
+    // Frame j - 1 gliding to frame j, a share t of the way.
+    struct Between
     {
-        std::vector<double> coefficients;
-        double voicingFrom = 1.0;
-        double voicingStep = 0.0;
-        int64_t frame = 0;
-
-        void resize (int order) { coefficients.assign (static_cast<size_t> (2 * order), 0.0); }
-        void clear();
-        void moveTo (const double* target, double voicing);
-        const double* from() const { return coefficients.data(); }
-        const double* step() const { return coefficients.data() + coefficients.size() / 2; }
+        int64_t frame;
+        double t;
     };
 
+    double keep (double whitenedWet, double dry);
+    void steer();
+    void glide (const double* from, const double* to, double t, double* reflection) const;
+    Between between (int64_t source) const;
+    double voicingAt (int64_t source) const;
     void analyse (int64_t frame, double detectedHz, double ratio);
     double voicing (double detectedHz) const;
     const double* storedFrame (int64_t frame) const;
     int64_t firstFullFrame() const;
-    double keep (double wet, int64_t now);
-    const double* colouringFrom (double t, double tSource);
-    const double* colouringStep() const;
 
     LinearPrediction prediction;
     LatticeFilter whitening;
@@ -67,23 +61,29 @@ private:
     ChannelHistory outputHistory;
     std::vector<double> inputDelay;
     std::vector<double> correlation;
-    std::vector<double> reflection;
-    // The fading colouring envelope, and the glide step that holds it still.
-    std::vector<double> blended;
-    std::vector<double> still;
+    // The block's voice output, whitened.
+    std::vector<double> whitened;
+    // The block's envelopes as reflection coefficients: the voice output's,
+    // and the one it is coloured with.
+    std::vector<double> moved;
+    std::vector<double> unmoved;
 
     // The input's frames until the output reaches them: per frame its
     // voicing, then its coefficients.
     std::vector<double> frames;
     int frameSlots = 0;
     int64_t analysed = 0;
-
-    Glide moved;
-    Glide unmoved;
+    // The output's last two frames, the older first: the envelope glides
+    // from one to the other over the frameHop samples after the newer's
+    // analysis.
+    std::vector<double> outputFrames;
 
     double sampleRate = 0.0;
     int64_t time = 0;
     int latency = 0;
+    // The voicing at the block's first sample, and its change per sample.
+    double voicingNow = 1.0;
+    double voicingStep = 0.0;
 
     bool kept = false;
     double weight = 0.0;

@@ -2,26 +2,39 @@
 
 #include <vector>
 
-// The two lattice filters of a linear-prediction envelope, with reflection
-// coefficients that glide sample by sample: k = from + t * step, for the
-// fraction t of the way between two analysis frames. The whitening filter
-// (all zeros) removes the envelope; the colouring filter (all poles) puts it
-// back. With the same coefficients, one undoes the other to rounding, and the
-// colouring filter is stable for any coefficients inside (-1, 1), however
-// they move.
+// The two filters of a linear-prediction envelope, set from its reflection
+// coefficients (the lattice's) and run in direct form, where the sum over
+// past samples has no chain of dependent stages. The whitening filter (all
+// zeros) removes the envelope; the colouring filter (all poles) puts it
+// back. Coefficients inside (-1, 1) give a stable colouring filter; they are
+// meant to be set every few dozen samples, in small steps, as an envelope
+// glides.
 class LatticeFilter
 {
 public:
     // Allocates.
     void prepare (int order);
+    // Forgets the colouring filter's past outputs.
     void clear();
+    // Reads `order` reflection coefficients.
+    void setReflection (const double* reflection);
 
-    double whiten (double x, const double* from, const double* step, double t);
-    double colour (double e, const double* from, const double* step, double t);
+    // Whitens x[0 .. count - 1] into e; the `span` samples before x must be
+    // readable.
+    void whiten (const double* x, double* e, int count) const;
+    double colour (double e);
 
     int order = 0;
+    // The order rounded up to whole runs of the sums.
+    int span = 0;
 
 private:
-    // Backward errors of the previous sample, stage 0 first.
-    std::vector<double> backward;
+    // The predictor 1 + a1 z^-1 + ... as a_span .. a_1, oldest sample's first,
+    // zeros beyond the order.
+    std::vector<double> reversed;
+    std::vector<double> stepUp;
+    // Past outputs, each written twice, span apart, so the newest span of
+    // them lie side by side.
+    std::vector<double> past;
+    int position = 0;
 };

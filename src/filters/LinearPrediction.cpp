@@ -7,14 +7,77 @@
 
 namespace
 {
-// The floor sits this far below the frame's power (-90 dB): a higher one
-// fills the empty band above a downward shift's band limit, and the
-// envelope's formants flatten.
-constexpr double noiseFloor = 1e-9;
+// The floor sits this far below the frame's power (-75 dB). Lower, the
+// envelope of a lone sine hangs on the few parts in 1e9 by which its
+// analysis changes with the sine's phase, and the whitening and colouring
+// envelopes, unsteady, modulate it; higher, the floor fills the empty band
+// above a downward shift's band limit, and the envelope's formants flatten.
+constexpr double noiseFloor = 3e-8;
 // Frames quieter than this per sample are taken as silence.
 constexpr double silencePower = 1e-20;
 // The envelope's peaks stay this far from the unit circle.
 constexpr double largestReflection = 0.9999;
+
+// Vector types of each unit's native width.
+typedef double Lanes2 __attribute__ ((vector_size (16)));
+typedef double Lanes4 __attribute__ ((vector_size (32)));
+typedef double Lanes8 __attribute__ ((vector_size (64)));
+// The most lags any unit sums together.
+constexpr int widestRun = 16;
+
+// vectors x lanes lags at a time, their sums kept in registers over the
+// whole frame: each sample is loaded once per run of lags, and every lag
+// adds its terms in order, as one sum would, on every unit alike.
+template <typename Lanes, int vectors>
+__attribute__ ((always_inline)) inline void correlate (const double* x, int length, int lags, double* r)
+{
+    constexpr int lanes = sizeof (Lanes) / sizeof (double);
+    constexpr int run = vectors * lanes;
+    for (int lag = 0; lag <= lags; lag += run)
+    {
+        Lanes sums[vectors] {};
+        for (int n = 0; n < length; ++n)
+        {
+            const Lanes broadcast = x[n] - Lanes {};
+            for (int v = 0; v < vectors; ++v)
+            {
+                Lanes later;
+                __builtin_memcpy (&later, x + n + lag + v * lanes, sizeof later);
+                sums[v] = sums[v] + broadcast * later;
+            }
+        }
+        double all[run];
+        __builtin_memcpy (all, sums, sizeof all);
+        std::copy (all, all + std::min (run, lags + 1 - lag), r + lag);
+    }
+}
+
+// Enough vectors to keep the additions in flight, few enough that the sums,
+// the loads and the broadcast sample stay in registers (measured fastest).
+__attribute__ ((target ("avx512f"))) void correlateAvx512 (const double* x, int length, int lags, double* r)
+{
+    correlate<Lanes8, 2> (x, length, lags, r);
+}
+
+__attribute__ ((target ("avx2"))) void correlateAvx2 (const double* x, int length, int lags, double* r)
+{
+    correlate<Lanes4, 4> (x, length, lags, r);
+}
+
+void correlateBaseline (const double* x, int length, int lags, double* r)
+{
+    correlate<Lanes2, 4> (x, length, lags, r);
+}
+
+LinearPrediction::Correlate widestCorrelate()
+{
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports ("avx512f"))
+        return correlateAvx512;
+    if (__builtin_cpu_supports ("avx2"))
+        return correlateAvx2;
+    return correlateBaseline;
+}
 } // namespace
 
 void LinearPrediction::prepare (int newOrder, int newFrameLength, double newSampleRate)
@@ -25,26 +88,19 @@ void LinearPrediction::prepare (int newOrder, int newFrameLength, double newSamp
     window.resize (static_cast<size_t> (frameLength));
     for (int n = 0; n < frameLength; ++n)
         window[static_cast<size_t> (n)] = 0.5 - 0.5 * std::cos (2.0 * pi * (n + 0.5) / frameLength);
-    windowed.assign (static_cast<size_t> (frameLength + order + 1), 0.0);
+    windowed.assign (static_cast<size_t> (frameLength + order + widestRun), 0.0);
+    correlateLags = widestCorrelate();
     smoothed.assign (static_cast<size_t> (order + 1), 0.0);
     predictor.assign (static_cast<size_t> (order + 1), 0.0);
     previousPredictor.assign (static_cast<size_t> (order + 1), 0.0);
 }
 
-// Lags innermost: each has its own sum, so the loop vectorises without
-// reordering any sum.
 void LinearPrediction::autocorrelate (const double* frame, int lags, double* r)
 {
     double* x = windowed.data();
     for (int n = 0; n < frameLength; ++n)
         x[n] = window[static_cast<size_t> (n)] * frame[n];
-    std::fill (r, r + lags + 1, 0.0);
-    for (int n = 0; n < frameLength; ++n)
-    {
-        const double xn = x[n];
-        for (int lag = 0; lag <= lags; ++lag)
-            r[lag] += xn * x[n + lag];
-    }
+    correlateLags (x, frameLength, lags, r);
 }
 
 // The Gaussian lag window exp (-x^2 / 2), x = 2 pi smoothingHz lag / rate,

@@ -13,7 +13,8 @@ class LinearPrediction
 public:
     // Allocates.
     void prepare (int order, int frameLength, double sampleRate);
-    // `frame` holds frameLength samples, oldest first; writes r[0 .. lags].
+    // `frame` holds frameLength samples, oldest first; writes r[0 .. lags],
+    // lags at most the order.
     void autocorrelate (const double* frame, int lags, double* r);
     // Reads r[0 .. order]; a silent frame gives all zeros, a filter that
     // passes its input unchanged.
@@ -22,6 +23,9 @@ public:
     int order = 0;
     int frameLength = 0;
     double sampleRate = 0.0;
+
+    // r[0 .. lags] of `length` samples followed by zeros.
+    using Correlate = void (*) (const double* x, int length, int lags, double* r);
 
 private:
     void smooth (const double* r, double smoothingHz);
@@ -32,4 +36,6 @@ private:
     std::vector<double> smoothed;
     std::vector<double> predictor;
     std::vector<double> previousPredictor;
+    // On the widest vector unit there is; every unit gives the same bits.
+    Correlate correlateLags = nullptr;
 };

@@ -20,14 +20,23 @@ double semitoneRatio (int semitones)
     return std::pow (2.0, semitones / 12.0);
 }
 
-// A fixed interval as the engine runs it, formants kept or shifted.
-std::vector<double> shiftedBy (const std::vector<double>& input, double sampleRate, int semitones, bool keepFormants)
+// How a fixed interval runs: as "Formants Shifted", with whole-sample hops;
+// with the fractional hops that put intervals in tune, formants shifted; and
+// as "Formants Kept", in tune.
+enum class Path
+{
+    Shifted,
+    InTune,
+    Kept
+};
+
+std::vector<double> shiftedBy (const std::vector<double>& input, double sampleRate, int semitones, Path path)
 {
     PitchVoice voice;
-    voice.setFractionalHop (keepFormants);
+    voice.setFractionalHop (path != Path::Shifted);
     prepareFixed (voice, sampleRate, semitones, true);
     FormantKeeper keeper;
-    keeper.setKept (keepFormants);
+    keeper.setKept (path == Path::Kept);
     keeper.prepare (sampleRate, voice.latency);
     std::vector<double> output (input.size());
     constexpr size_t blockSize = 256;
@@ -61,8 +70,8 @@ TEST (FormantKeeper, FormantsStayWhereTheVowelHadThem)
             SCOPED_TRACE (testing::Message() << f0 << " Hz, " << semitones << " semitones");
             const auto input = syntheticvowel::vowel (f0, rate, count);
             const double ratio = semitoneRatio (semitones);
-            const double kept = formantmovement::movementPercent (input, shiftedBy (input, rate, semitones, true), f0, ratio, rate, from, length);
-            const double shifted = formantmovement::movementPercent (input, shiftedBy (input, rate, semitones, false), f0, ratio, rate, from, length);
+            const double kept = formantmovement::movementPercent (input, shiftedBy (input, rate, semitones, Path::Kept), f0, ratio, rate, from, length);
+            const double shifted = formantmovement::movementPercent (input, shiftedBy (input, rate, semitones, Path::Shifted), f0, ratio, rate, from, length);
             EXPECT_NEAR (kept, 0.0, 25.0);
             EXPECT_NEAR (shifted, 100.0, 10.0);
             keptMovements.push_back (std::fabs (kept));
@@ -70,21 +79,28 @@ TEST (FormantKeeper, FormantsStayWhereTheVowelHadThem)
     EXPECT_LT (median (keptMovements), 15.0);
 }
 
-// With the formants kept each hop reads at the ratio itself. The envelope of
-// a lone sine is its own peak, so keeping it costs some purity (about 40 dB
-// against the shifted voice's 48 to 57 dB); a broken filter costs far more.
+// With the formants kept each hop reads at the ratio itself. A lone sine's
+// envelope is its own peak: whitened with the output's and coloured with
+// the input's, it only changes level, so keeping the formants costs little
+// of the purity the voice has in tune (43 to 57 dB, limited by its
+// whole-sample splice points); envelopes that wobbled with the sine's phase
+// cost 4 to 18 dB.
 TEST (FormantKeeper, IntervalsAreInTune)
 {
     for (const double rate : { 44100.0, 48000.0 })
         for (const int semitones : { 4, 7, -5 })
         {
             SCOPED_TRACE (testing::Message() << rate << " Hz, " << semitones << " semitones");
-            const auto output = shiftedBy (sine (440.0, rate, static_cast<int> (rate * 2.0)), rate, semitones, true);
+            const auto input = sine (440.0, rate, static_cast<int> (rate * 2.0));
+            const auto output = shiftedBy (input, rate, semitones, Path::Kept);
             const auto from = static_cast<size_t> (0.5 * rate), length = static_cast<size_t> (rate);
             const double wanted = 440.0 * semitoneRatio (semitones);
             const double f = spectrummeasure::sineFrequency (output, from, length, rate, wanted, 5.0);
             EXPECT_NEAR (spectrummeasure::cents (f, wanted), 0.0, 1.0);
-            EXPECT_GT (spectrummeasure::sinePurity (output, from, length, rate, f), 35.0);
+            const double kept = spectrummeasure::sinePurity (output, from, length, rate, f);
+            const double inTune = spectrummeasure::sinePurity (shiftedBy (input, rate, semitones, Path::InTune), from, length, rate, f);
+            EXPECT_GT (kept, inTune - 3.5);
+            EXPECT_GT (kept, 42.0);
         }
 }
 
