@@ -1,5 +1,7 @@
 #include "FormantKeeper.h"
 
+#include "VoiceLengths.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,9 @@ constexpr double blockSeconds = 64.0 / 48000.0;
 // over them in whole runs.
 constexpr int blockRun = 32;
 constexpr double fadeSeconds = 0.01;
+// The first real envelopes can lie far from the ones before: the colouring
+// filter, set block by block, moves to them in small steps.
+constexpr double warmSeconds = 0.05;
 // About 2 + one coefficient per 1.25 kHz: a vocal tract's formants and the
 // glottal tilt, with a ceiling that keeps high rates affordable.
 constexpr double hzPerCoefficient = 1250.0;
@@ -30,6 +35,10 @@ constexpr double voicedAbove = 0.8;
 // Output beyond this (far above full scale) or not a number means the
 // colouring filter lost its way: it restarts from rest.
 constexpr double runawayLevel = 8.0;
+// The kept voice sounds as loud as the voice it was made from: an envelope
+// swap on a harmonic input can put an input formant's peak under an output
+// harmonic and raise it many times.
+constexpr double levelSeconds = 0.02;
 
 int orderAt (double sampleRate)
 {
@@ -40,6 +49,11 @@ int orderAt (double sampleRate)
 void FormantKeeper::prepare (double newSampleRate, int voiceLatency)
 {
     sampleRate = newSampleRate;
+    // Where the voice does not run it passes its input through, and so does
+    // the keeper; its lengths would be out of range there.
+    running = voiceRunsAt (sampleRate);
+    if (! running)
+        return;
     latency = voiceLatency;
     order = orderAt (sampleRate);
     blockLength = blockRun * std::max (1, static_cast<int> (std::lround (sampleRate * blockSeconds / blockRun)));
@@ -62,6 +76,7 @@ void FormantKeeper::prepare (double newSampleRate, int voiceLatency)
     frameSlots = latency / frameHop + 3;
     frames.assign (static_cast<size_t> (frameSlots * (order + 1)), 0.0);
     outputFrames.assign (static_cast<size_t> (2 * order), 0.0);
+    level.prepare (sampleRate, levelSeconds);
     weight = kept ? 1.0 : 0.0;
     clear();
 }
@@ -75,11 +90,14 @@ void FormantKeeper::setKept (bool on)
 
 void FormantKeeper::clear()
 {
+    if (! running)
+        return;
     colouring.clear();
     inputHistory.clear();
     outputHistory.clear();
     std::fill (inputDelay.begin(), inputDelay.end(), 0.0);
     std::fill (outputFrames.begin(), outputFrames.end(), 0.0);
+    level.clear();
     time = 0;
     analysed = 0;
 }
@@ -92,7 +110,7 @@ void FormantKeeper::clear()
 // in the slot after the newest sample's.
 void FormantKeeper::process (const double* input, double* wet, int count, double detectedHz, double ratio)
 {
-    if (! active())
+    if (! running || ! active())
         return;
     const auto delayLength = static_cast<int64_t> (inputDelay.size());
     int done = 0;
@@ -107,7 +125,8 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
         for (int k = 0; k < chunk; ++k)
         {
             inputDelay[static_cast<size_t> ((time + k) % delayLength)] = input[done + k];
-            wet[done + k] = keep (whitened[static_cast<size_t> (k)], inputDelay[static_cast<size_t> ((time + k + 1) % delayLength)]);
+            const double kept = keep (whitened[static_cast<size_t> (k)], inputDelay[static_cast<size_t> ((time + k + 1) % delayLength)]);
+            wet[done + k] = level.match (wet[done + k], kept, weight);
         }
         time += chunk;
         done += chunk;
@@ -126,7 +145,7 @@ double FormantKeeper::keep (double whitenedWet, double dry)
         colouring.clear();
         y = 0.0;
     }
-    const double v = 1.0 - weight * (1.0 - voicingNow);
+    const double v = 1.0 - warmWeight() * (1.0 - voicingNow);
     voicingNow += voicingStep;
     weight = kept ? std::min (1.0, weight + fadeStep) : std::max (0.0, weight - fadeStep);
     return dry + v * (y - dry);
@@ -145,11 +164,23 @@ void FormantKeeper::steer()
 
     const Between source = between (time + blockLength / 2 - latency);
     glide (storedFrame (source.frame - 1) + 1, storedFrame (source.frame) + 1, source.t, unmoved.data());
-    glide (moved.data(), unmoved.data(), weight, unmoved.data());
+    glide (moved.data(), unmoved.data(), warmWeight(), unmoved.data());
     colouring.setReflection (unmoved.data());
 
     voicingNow = voicingAt (time - latency);
     voicingStep = (voicingAt (time + blockLength - latency) - voicingNow) / blockLength;
+}
+
+// The output's envelope and the input's become real at different points of
+// their glides, as the latency is no whole number of frames: until both are
+// real the keeper lets the voice's output pass, then fades in. Whitening with
+// a real envelope and colouring with a flat one would blast the voice's
+// highs.
+double FormantKeeper::warmWeight() const
+{
+    const int64_t warm = latency + (firstFullFrame() + 1) * frameHop;
+    const double warmth = std::clamp (static_cast<double> (time - warm) / (sampleRate * warmSeconds), 0.0, 1.0);
+    return weight * warmth;
 }
 
 // Element by element, so `reflection` may be `to`.

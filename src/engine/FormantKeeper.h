@@ -3,6 +3,7 @@
 #include "../filters/LatticeFilter.h"
 #include "../filters/LinearPrediction.h"
 #include "ChannelHistory.h"
+#include "LevelMatch.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,7 @@ private:
     };
 
     double keep (double whitenedWet, double dry);
+    double warmWeight() const;
     void steer();
     void glide (const double* from, const double* to, double t, double* reflection) const;
     Between between (int64_t source) const;
@@ -86,6 +88,8 @@ private:
     double voicingStep = 0.0;
 
     bool kept = false;
+    bool running = false;
     double weight = 0.0;
+    LevelMatch level;
     double fadeStep = 1.0;
 };

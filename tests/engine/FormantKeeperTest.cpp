@@ -151,3 +151,51 @@ TEST (FormantKeeper, NoDropoutsOnAMelody)
         EXPECT_GT (quietest, 0.5);
     }
 }
+
+namespace
+{
+struct LoudnessCase
+{
+    const char* input;
+    int pitchChoice;
+};
+
+// Swapping the envelope on a harmonic input can put an input formant's peak
+// under an output harmonic and raise it many times; the kept voice must
+// sound as loud as the voice it was made from. Its waveform is another, so
+// its peaks may stand higher, but not by a blast (this phrase once came out
+// 18 dB too loud).
+TEST (FormantKeeper, SoundsAsLoudAsTheShiftedVoice)
+{
+    const double rate = 44100.0;
+    std::vector<size_t> noteStarts;
+    const auto sung = testsignals::sungNotes (rate, noteStarts);
+    const auto phrase = testsignals::scalePhrase (rate, static_cast<int> (4 * rate));
+    for (const LoudnessCase c : { LoudnessCase { "phrase", 13 }, LoudnessCase { "phrase", 25 }, LoudnessCase { "phrase", 1 },
+                                  LoudnessCase { "sung", 13 }, LoudnessCase { "sung", 25 } })
+    {
+        SCOPED_TRACE (std::string (c.input) + ", pitch choice " + std::to_string (c.pitchChoice));
+        const auto& input = std::string (c.input) == "sung" ? sung : phrase;
+        double level[2] {}, peak[2] {};
+        for (const int kept : { 0, 1 })
+        {
+            ChoiceLists lists;
+            PitchEngine engine;
+            engine.setup (rate, nullptr, lists);
+            const enginetest::EngineRun run (engine, input, 256, rate,
+                                             { enginetest::setParameter (0.0, BlendIndex, 1.0f),
+                                               enginetest::setParameter (0.0, PitchIndex, static_cast<float> (c.pitchChoice)),
+                                               enginetest::setParameter (0.0, FormantsIndex, static_cast<float> (kept)) });
+            double sum = 0.0;
+            for (size_t n = input.size() / 4; n < input.size(); ++n)
+            {
+                sum += run.left[n] * run.left[n];
+                peak[kept] = std::max (peak[kept], std::fabs (run.left[n]));
+            }
+            level[kept] = std::sqrt (sum / static_cast<double> (input.size() - input.size() / 4));
+        }
+        EXPECT_NEAR (20.0 * std::log10 (level[1] / level[0]), 0.0, 1.5);
+        EXPECT_LT (peak[1], 4.0 * peak[0]);
+    }
+}
+} // namespace

@@ -32,12 +32,13 @@ TEST (ProcessorAllocation, NoneFromTheFirstBlockOn)
 
     // Each change lands at the start of a block: new intervals, the switch
     // to two voices and back and to two again (the second voice then takes
-    // over the first one's streams), a state restore and keyboard events.
+    // over the first one's streams), a state restore, keyboard events and
+    // the formants kept and shifted again.
     const std::pair<int, float> changes[] = {
         { PitchIndex, 13.0f },         { DetuneIndex, 0.8f },     { MonoStereoIndex, 1.0f },
         { FunctionModeIndex, 2.0f },   { TransientModeIndex, 0.0f }, { FullReinitId, 1.0f },
-        { MonoStereoIndex, 0.0f },     { KeyIndex, 5.0f },        { MonoStereoIndex, 1.0f },
-        { BlendIndex, 0.2f },
+        { FormantsIndex, 1.0f },       { MonoStereoIndex, 0.0f }, { KeyIndex, 5.0f },
+        { MonoStereoIndex, 1.0f },     { BlendIndex, 0.2f },      { FormantsIndex, 0.0f },
     };
 
     for (int block = 1; block < 70; ++block)

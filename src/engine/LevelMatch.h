@@ -1,0 +1,51 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+// Brings a processed signal to the level of the one it was made from: each
+// signal's power, smoothed by two one-pole stages, gives a gain that follows
+// the level over tens of milliseconds. Two stages keep the power's ripple at
+// twice a low tone's frequency far below what would be heard as a side tone.
+class LevelMatch
+{
+public:
+    void prepare (double sampleRate, double seconds)
+    {
+        coefficient = std::exp (-1.0 / (sampleRate * seconds));
+        clear();
+    }
+
+    void clear()
+    {
+        reference[0] = reference[1] = processed[0] = processed[1] = 0.0;
+    }
+
+    // `from`: the sample processed into `to`. Returns `to` brought to the
+    // level, by a `share` (0 .. 1) of the way: a processing that fades in or
+    // out brings its gain with it.
+    double match (double from, double to, double share)
+    {
+        smooth (reference, from * from);
+        smooth (processed, to * to);
+        const double gain = std::clamp (std::sqrt ((reference[1] + powerFloor) / (processed[1] + powerFloor)), lowestGain,
+                                        highestGain);
+        return to * (1.0 + share * (gain - 1.0));
+    }
+
+private:
+    void smooth (double* stages, double power) const
+    {
+        stages[0] = power + coefficient * (stages[0] - power);
+        stages[1] = stages[0] + coefficient * (stages[1] - stages[0]);
+    }
+
+    // Silence in both gives a gain of 1.
+    static constexpr double powerFloor = 1e-12;
+    static constexpr double lowestGain = 0.05;
+    static constexpr double highestGain = 2.0;
+
+    double coefficient = 0.0;
+    double reference[2] {};
+    double processed[2] {};
+};
