@@ -20,6 +20,7 @@ constexpr double fadeSeconds = 0.01;
 // The first real envelopes can lie far from the ones before: the colouring
 // filter, set block by block, moves to them in small steps.
 constexpr double warmSeconds = 0.05;
+constexpr double settleSeconds = 0.03;
 // About 2 + one coefficient per 1.25 kHz: a vocal tract's formants and the
 // glottal tilt, with a ceiling that keeps high rates affordable.
 constexpr double hzPerCoefficient = 1250.0;
@@ -39,6 +40,9 @@ constexpr double runawayLevel = 8.0;
 // swap on a harmonic input can put an input formant's peak under an output
 // harmonic and raise it many times.
 constexpr double levelSeconds = 0.02;
+// While the colouring envelope glides from the voice's to the input's, the
+// level can swing far within milliseconds.
+constexpr double changingLevelSeconds = 0.002;
 
 int orderAt (double sampleRate)
 {
@@ -76,7 +80,7 @@ void FormantKeeper::prepare (double newSampleRate, int voiceLatency)
     frameSlots = latency / frameHop + 3;
     frames.assign (static_cast<size_t> (frameSlots * (order + 1)), 0.0);
     outputFrames.assign (static_cast<size_t> (2 * order), 0.0);
-    level.prepare (sampleRate, levelSeconds);
+    level.prepare (sampleRate, levelSeconds, changingLevelSeconds);
     weight = kept ? 1.0 : 0.0;
     clear();
 }
@@ -126,7 +130,7 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
         {
             inputDelay[static_cast<size_t> ((time + k) % delayLength)] = input[done + k];
             const double kept = keep (whitened[static_cast<size_t> (k)], inputDelay[static_cast<size_t> ((time + k + 1) % delayLength)]);
-            wet[done + k] = level.match (wet[done + k], kept, weight);
+            wet[done + k] = level.match (wet[done + k], kept, weight, levelChanging());
         }
         time += chunk;
         done += chunk;
@@ -178,9 +182,21 @@ void FormantKeeper::steer()
 // highs.
 double FormantKeeper::warmWeight() const
 {
-    const int64_t warm = latency + (firstFullFrame() + 1) * frameHop;
-    const double warmth = std::clamp (static_cast<double> (time - warm) / (sampleRate * warmSeconds), 0.0, 1.0);
+    const double warmth = std::clamp (static_cast<double> (time - warmFrom()) / (sampleRate * warmSeconds), 0.0, 1.0);
     return weight * warmth;
+}
+
+int64_t FormantKeeper::warmFrom() const
+{
+    return latency + (firstFullFrame() + 1) * frameHop;
+}
+
+// While fading, warming up, and for a moment after, the level swings too
+// fast for the steady level follower.
+bool FormantKeeper::levelChanging() const
+{
+    const auto sinceWarm = static_cast<double> (time - warmFrom());
+    return (weight > 0.0 && weight < 1.0) || (sinceWarm > 0.0 && sinceWarm < sampleRate * (warmSeconds + settleSeconds));
 }
 
 // Element by element, so `reflection` may be `to`.

@@ -47,6 +47,8 @@ private:
 
     double keep (double whitenedWet, double dry);
     double warmWeight() const;
+    int64_t warmFrom() const;
+    bool levelChanging() const;
     void steer();
     void glide (const double* from, const double* to, double t, double* reflection) const;
     Between between (int64_t source) const;

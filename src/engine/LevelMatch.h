@@ -7,12 +7,15 @@
 // signal's power, smoothed by two one-pole stages, gives a gain that follows
 // the level over tens of milliseconds. Two stages keep the power's ripple at
 // twice a low tone's frequency far below what would be heard as a side tone.
+// While the processing itself changes, the gain follows within milliseconds
+// instead: a steady tone is not being measured then.
 class LevelMatch
 {
 public:
-    void prepare (double sampleRate, double seconds)
+    void prepare (double sampleRate, double seconds, double changingSeconds)
     {
-        coefficient = std::exp (-1.0 / (sampleRate * seconds));
+        steadyCoefficient = std::exp (-1.0 / (sampleRate * seconds));
+        changingCoefficient = std::exp (-1.0 / (sampleRate * changingSeconds));
         clear();
     }
 
@@ -24,17 +27,18 @@ public:
     // `from`: the sample processed into `to`. Returns `to` brought to the
     // level, by a `share` (0 .. 1) of the way: a processing that fades in or
     // out brings its gain with it.
-    double match (double from, double to, double share)
+    double match (double from, double to, double share, bool changing)
     {
-        smooth (reference, from * from);
-        smooth (processed, to * to);
+        const double coefficient = changing ? changingCoefficient : steadyCoefficient;
+        smooth (reference, from * from, coefficient);
+        smooth (processed, to * to, coefficient);
         const double gain = std::clamp (std::sqrt ((reference[1] + powerFloor) / (processed[1] + powerFloor)), lowestGain,
-                                        highestGain);
+                                        changing ? highestChangingGain : highestGain);
         return to * (1.0 + share * (gain - 1.0));
     }
 
 private:
-    void smooth (double* stages, double power) const
+    static void smooth (double* stages, double power, double coefficient)
     {
         stages[0] = power + coefficient * (stages[0] - power);
         stages[1] = stages[0] + coefficient * (stages[1] - stages[0]);
@@ -44,8 +48,10 @@ private:
     static constexpr double powerFloor = 1e-12;
     static constexpr double lowestGain = 0.05;
     static constexpr double highestGain = 2.0;
+    static constexpr double highestChangingGain = 16.0;
 
-    double coefficient = 0.0;
+    double steadyCoefficient = 0.0;
+    double changingCoefficient = 0.0;
     double reference[2] {};
     double processed[2] {};
 };

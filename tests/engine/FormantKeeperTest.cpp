@@ -1,6 +1,6 @@
 #include "EngineRun.h"
 #include "FormantMovement.h"
-#include "SpectrumMeasure.h"
+#include "ToneMeasure.h"
 #include "SyntheticVowel.h"
 #include "VoiceTestSignals.h"
 #include "engine/FormantKeeper.h"
@@ -95,10 +95,10 @@ TEST (FormantKeeper, IntervalsAreInTune)
             const auto output = shiftedBy (input, rate, semitones, Path::Kept);
             const auto from = static_cast<size_t> (0.5 * rate), length = static_cast<size_t> (rate);
             const double wanted = 440.0 * semitoneRatio (semitones);
-            const double f = spectrummeasure::sineFrequency (output, from, length, rate, wanted, 5.0);
-            EXPECT_NEAR (spectrummeasure::cents (f, wanted), 0.0, 1.0);
-            const double kept = spectrummeasure::sinePurity (output, from, length, rate, f);
-            const double inTune = spectrummeasure::sinePurity (shiftedBy (input, rate, semitones, Path::InTune), from, length, rate, f);
+            const double f = tonemeasure::sineFrequency (output, from, length, rate, wanted, 5.0);
+            EXPECT_NEAR (tonemeasure::cents (f, wanted), 0.0, 1.0);
+            const double kept = tonemeasure::sinePurity (output, from, length, rate, f);
+            const double inTune = tonemeasure::sinePurity (shiftedBy (input, rate, semitones, Path::InTune), from, length, rate, f);
             EXPECT_GT (kept, inTune - 3.5);
             EXPECT_GT (kept, 42.0);
         }

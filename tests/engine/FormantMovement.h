@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpectrumMeasure.h"
+#include "ToneMeasure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ inline double envelopeAt (const std::vector<Point>& envelope, double f)
     return envelope.back().decibels;
 }
 
-inline std::vector<Point> harmonicLevels (const spectrummeasure::Spectrum& spectrum, double f0, double highestHz)
+inline std::vector<Point> harmonicLevels (const tonemeasure::Spectrum& spectrum, double f0, double highestHz)
 {
     std::vector<Point> points;
     for (int k = 1; k * f0 < highestHz; ++k)
@@ -65,8 +65,8 @@ inline double mismatch (const std::vector<Point>& envelope, const std::vector<Po
 inline double movementPercent (const std::vector<double>& input, const std::vector<double>& output, double f0,
                                double ratio, double sampleRate, size_t from, size_t count)
 {
-    const spectrummeasure::Spectrum in (input, from, count, sampleRate);
-    const spectrummeasure::Spectrum out (output, from, count, sampleRate);
+    const tonemeasure::Spectrum in (input, from, count, sampleRate);
+    const tonemeasure::Spectrum out (output, from, count, sampleRate);
     const auto envelope = harmonicLevels (in, f0, 8000.0);
     const auto shifted = harmonicLevels (out, ratio * f0, 4000.0);
     double best = 0.0;

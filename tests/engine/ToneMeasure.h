@@ -10,7 +10,7 @@
 // Measures on a stretch of a steady signal: harmonic levels from a
 // Blackman-Harris windowed, zero-padded FFT, and a sine's frequency and
 // purity from a fitted sinusoid.
-namespace spectrummeasure
+namespace tonemeasure
 {
 inline void fft (std::vector<std::complex<double>>& x)
 {
@@ -138,4 +138,4 @@ inline double cents (double measured, double wanted)
 {
     return 1200.0 * std::log2 (measured / wanted);
 }
-} // namespace spectrummeasure
+} // namespace tonemeasure
