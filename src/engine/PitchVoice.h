@@ -108,6 +108,17 @@ public:
     void planHop();
     void planFractionalHop();
     void advanceReadPhase();
+    // With fractional hops the splice lands between samples too: each
+    // segment starts spliceFraction past spliceOffset.
+    double spliceFraction = 0.0;
+    void landSplice (int32_t best, bool byTransient);
+    double spliceVertex (int32_t best) const;
+    // Candidates run from the first up to spliceCandidates(), exclusive. A
+    // splice landing between samples is read by a cubic, which needs a
+    // sample either side of the run, and its vertex needs the neighbours'
+    // differences: with fractional hops the outermost candidates are left out.
+    int firstSpliceCandidate() const { return fractionalHop ? 2 : 1; }
+    int spliceCandidates() const { return fractionalHop ? maxLag - 2 : maxLag; }
 
     // Oldest sample at index 0; shifted down after use, never resized outside prepare.
     std::vector<double> segment;

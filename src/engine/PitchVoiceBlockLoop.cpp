@@ -57,6 +57,7 @@ void PitchVoice::prepare (double newSampleRate)
     segment.assign (static_cast<size_t> (segmentLength + 1), 0.0);
     fadingSegment.assign (static_cast<size_t> (segmentLength), 0.0);
     spliceOffset = 0;
+    spliceFraction = 0.0;
 
     // Before a chunk is answered the queue holds only output due after the
     // previous chunk, and a hop runs at least hopThreshold - outputHop samples
@@ -158,6 +159,7 @@ int PitchVoice::alignBuffers (int chunk)
     ++streamEpoch;
     detectionCounter = 0;
     pendingAlignment = false;
+    spliceFraction = 0.0;
     silenceDue = latency - inputFill;
     return std::max (0, outputHop - chunk);
 }

@@ -87,6 +87,7 @@ void PitchVoice::copyStreamFrom (const PitchVoice& other)
     streamEpoch = other.streamEpoch;
     spliceAhead = other.spliceAhead;
     spliceOffset = other.spliceOffset;
+    spliceFraction = other.spliceFraction;
     detectionCounter = other.detectionCounter;
     lastNote = other.lastNote;
     pendingAlignment = other.pendingAlignment;

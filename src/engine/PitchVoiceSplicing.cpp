@@ -3,39 +3,23 @@
 
 #include <algorithm>
 
-// Cuts the next segment: the straight part from the old splice point, then a
-// crossfade into the run that ends just before the new splice point, so that
-// the spliced stream has neither gap nor repeat at the joint.
-int PitchVoice::buildSegment()
-{
-    const int n = segmentLength;
-    const int lead = leadLength;
-    const int fade = crossfadeLength;
-    const int hop = outputHop;
-    const int32_t previous = spliceOffset;
-    const double* in = inputBuffer.data();
-
-    segment[static_cast<size_t> (0)] = segment[static_cast<size_t> (n)];
-    std::copy (in + previous, in + previous + lead, segment.begin() + 1);
-
-    std::optional<int32_t> chosen;
-    if (transientMode)
-        chosen = transientSpliceOffset();
-    spliceOffset = chosen ? *chosen : spliceOffsetForHop();
-
-    const double* from = in + previous + lead;
-    const double* to = in + hop - fade + spliceOffset;
-    double* out = segment.data() + lead + 1;
-    for (int k = 0; k < fade; ++k)
-    {
-        const double w = static_cast<double> (k) / static_cast<double> (fade);
-        out[k] = (1.0 - w) * from[k] + w * to[k];
-    }
-    return hop;
-}
-
 namespace
 {
+// The input between at[0] and at[1], `fraction` of the way, by the cubic
+// through at[-1] ... at[2]: flat far enough up that moving a segment by part
+// of a sample leaves its highs as they were.
+double readBetween (const double* at, double fraction)
+{
+    if (fraction == 0.0)
+        return at[0];
+    const double f = fraction;
+    const double a = -f * (f - 1.0) * (f - 2.0) / 6.0;
+    const double b = (f + 1.0) * (f - 1.0) * (f - 2.0) / 2.0;
+    const double c = -(f + 1.0) * f * (f - 2.0) / 2.0;
+    const double d = (f + 1.0) * f * (f - 1.0) / 6.0;
+    return a * at[-1] + b * at[0] + c * at[1] + d * at[2];
+}
+
 // Ties keep the first candidate, so a search split into runs of candidates
 // chooses as one over them all does.
 void searchCandidates (SquaredDifferenceSums sums, const double* continuation, const double* candidates,
@@ -56,6 +40,43 @@ void searchCandidates (SquaredDifferenceSums sums, const double* continuation, c
 }
 } // namespace
 
+// Cuts the next segment: the straight part from the old splice point, then a
+// crossfade into the run that ends just before the new splice point, so that
+// the spliced stream has neither gap nor repeat at the joint. Splice points
+// lie spliceFraction past a whole sample; on whole samples the samples are
+// copied as they are.
+int PitchVoice::buildSegment()
+{
+    const int n = segmentLength;
+    const int lead = leadLength;
+    const int fade = crossfadeLength;
+    const int hop = outputHop;
+    const int32_t previous = spliceOffset;
+    const double previousFraction = spliceFraction;
+    const double* in = inputBuffer.data();
+
+    segment[static_cast<size_t> (0)] = segment[static_cast<size_t> (n)];
+    double* out = segment.data() + 1;
+    for (int k = 0; k < lead; ++k)
+        out[k] = readBetween (in + previous + k, previousFraction);
+
+    std::optional<int32_t> chosen;
+    if (transientMode)
+        chosen = transientSpliceOffset();
+    landSplice (chosen ? *chosen : spliceOffsetForHop(), chosen.has_value());
+
+    const double* from = in + previous + lead;
+    const double* to = in + hop - fade + spliceOffset;
+    out += lead;
+    for (int k = 0; k < fade; ++k)
+    {
+        const double w = static_cast<double> (k) / static_cast<double> (fade);
+        out[k] = (1.0 - w) * readBetween (from + k, previousFraction) + w * readBetween (to + k, spliceFraction);
+    }
+    return hop;
+}
+
+
 // Compares the old segment's continuation with the run ending before each
 // candidate start.
 int32_t PitchVoice::findSpliceOffset (int32_t previousOffset) const
@@ -70,7 +91,8 @@ int32_t PitchVoice::findSpliceOffset (int32_t previousOffset) const
         return 1;
 
     SpliceSearchRun run;
-    searchCandidates (differenceSums, continuation, candidates, crossfadeLength, maxLag, run);
+    run.nextCandidate = firstSpliceCandidate();
+    searchCandidates (differenceSums, continuation, candidates, crossfadeLength, spliceCandidates(), run);
     return run.best;
 }
 
@@ -81,11 +103,11 @@ int32_t PitchVoice::spliceOffsetForHop()
     auto& run = spliceAhead;
     if (! run.covers (streamEpoch, shiftedSamples, outputHop, spliceOffset))
     {
-        workAtHops += int64_t { maxLag - 1 } * crossfadeLength;
+        workAtHops += int64_t { spliceCandidates() - 1 } * crossfadeLength;
         return findSpliceOffset (spliceOffset);
     }
-    workAtHops += int64_t { maxLag - run.nextCandidate } * crossfadeLength;
-    continueSpliceSearch (maxLag);
+    workAtHops += int64_t { spliceCandidates() - run.nextCandidate } * crossfadeLength;
+    continueSpliceSearch (spliceCandidates());
     run.inputStart = -1;
     return run.best;
 }
@@ -100,13 +122,14 @@ void PitchVoice::beginSpliceSearch()
     run.inputStart = shiftedSamples;
     run.outputHop = outputHop;
     run.previousOffset = spliceOffset;
+    run.nextCandidate = firstSpliceCandidate();
 
     const double* in = inputBuffer.data();
     if (maxLag > 1 && allZero (in + spliceOffset + leadLength, crossfadeLength)
         && allZero (in + outputHop - crossfadeLength + 1, crossfadeLength))
     {
         run.best = 1;
-        run.nextCandidate = maxLag;
+        run.nextCandidate = spliceCandidates();
     }
 }
 

@@ -56,12 +56,12 @@ void PitchVoice::workAhead (int chunk, int hopsRun)
             return 0;
         return int64_t { run->endLag - run->nextLag } * integrationLength;
     };
-    const int64_t spliceLeft = int64_t { maxLag - (splice != nullptr ? splice->nextCandidate : 1) } * crossfadeLength;
+    const int64_t spliceLeft = int64_t { spliceCandidates() - (splice != nullptr ? splice->nextCandidate : 1) } * crossfadeLength;
     const int untilNextHop = hopThreshold - inputFill;
 
     // Each hop before a deadline brings a whole search and its own work.
     const int64_t ownWork = hopWorkPerSegmentSample * segmentLength;
-    const int64_t wholeSearch = int64_t { maxLag - 1 } * crossfadeLength;
+    const int64_t wholeSearch = int64_t { spliceCandidates() - 1 } * crossfadeLength;
     const auto dueBy = [&] (int hops, int64_t detections) {
         const int64_t work = spliceLeft + hops * (wholeSearch + ownWork) + detections;
         return ceilingShare (work, callsBefore (untilNextHop, hops, outputHop, chunk));
@@ -113,7 +113,7 @@ SpliceSearchRun* PitchVoice::spliceSearchAhead()
 // only as far as the input buffered so far. Returns the work done.
 int64_t PitchVoice::continueSpliceSearchAhead (SpliceSearchRun& run, int64_t work)
 {
-    const int buffered = std::min (maxLag, inputFill - outputHop + 1);
+    const int buffered = std::min (spliceCandidates(), inputFill - outputHop + 1);
     const int from = run.nextCandidate;
     const int end = std::min (buffered, from + static_cast<int> (ceilingShare (work, crossfadeLength)));
     continueSpliceSearch (end);

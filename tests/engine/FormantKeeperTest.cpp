@@ -79,12 +79,11 @@ TEST (FormantKeeper, FormantsStayWhereTheVowelHadThem)
     EXPECT_LT (median (keptMovements), 15.0);
 }
 
-// With the formants kept each hop reads at the ratio itself. A lone sine's
-// envelope is its own peak: whitened with the output's and coloured with
-// the input's, it only changes level, so keeping the formants costs little
-// of the purity the voice has in tune (43 to 57 dB, limited by its
-// whole-sample splice points); envelopes that wobbled with the sine's phase
-// cost 4 to 18 dB.
+// With the formants kept each hop reads at the ratio itself and splices
+// between samples, so the interval is in tune and the sine stays pure. A
+// lone sine's envelope is its own peak: whitened with the output's and
+// coloured with the input's, it only changes level. Splices on whole samples
+// gave 43 to 57 dB.
 TEST (FormantKeeper, IntervalsAreInTune)
 {
     for (const double rate : { 44100.0, 48000.0 })
@@ -97,10 +96,9 @@ TEST (FormantKeeper, IntervalsAreInTune)
             const double wanted = 440.0 * semitoneRatio (semitones);
             const double f = tonemeasure::sineFrequency (output, from, length, rate, wanted, 5.0);
             EXPECT_NEAR (tonemeasure::cents (f, wanted), 0.0, 1.0);
-            const double kept = tonemeasure::sinePurity (output, from, length, rate, f);
-            const double inTune = tonemeasure::sinePurity (shiftedBy (input, rate, semitones, Path::InTune), from, length, rate, f);
-            EXPECT_GT (kept, inTune - 3.5);
-            EXPECT_GT (kept, 42.0);
+            EXPECT_GT (tonemeasure::sinePurity (output, from, length, rate, f), 60.0);
+            const auto inTune = shiftedBy (input, rate, semitones, Path::InTune);
+            EXPECT_GT (tonemeasure::sinePurity (inTune, from, length, rate, f), 65.0);
         }
 }
 
