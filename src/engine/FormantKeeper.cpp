@@ -126,11 +126,20 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
         inputHistory.append (input + done, chunk);
         outputHistory.append (wet + done, chunk);
         whitening.whiten (outputHistory.latest() - chunk, whitened.data(), chunk);
+        // The write and read positions step through the ring instead of
+        // being divided out per sample.
+        auto writeAt = static_cast<size_t> (time % delayLength);
+        const auto ringLength = static_cast<size_t> (delayLength);
+        // Warming depends on the chunk's start only; the fade, per sample.
+        const double warm = warmth();
+        const bool settling = warmSettling();
         for (int k = 0; k < chunk; ++k)
         {
-            inputDelay[static_cast<size_t> ((time + k) % delayLength)] = input[done + k];
-            const double kept = keep (whitened[static_cast<size_t> (k)], inputDelay[static_cast<size_t> ((time + k + 1) % delayLength)]);
-            wet[done + k] = level.match (wet[done + k], kept, weight, levelChanging());
+            inputDelay[writeAt] = input[done + k];
+            writeAt = writeAt + 1 == ringLength ? 0 : writeAt + 1;
+            const double kept = keep (whitened[static_cast<size_t> (k)], inputDelay[writeAt], warm);
+            const bool changing = (weight > 0.0 && weight < 1.0) || settling;
+            wet[done + k] = level.match (wet[done + k], kept, weight, changing);
         }
         time += chunk;
         done += chunk;
@@ -140,8 +149,8 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
 }
 
 // The whitened voice output coloured, or where the input was unvoiced the
-// input itself, `dry`.
-double FormantKeeper::keep (double whitenedWet, double dry)
+// input itself, `dry`; `warm` is warmth() for the sample.
+double FormantKeeper::keep (double whitenedWet, double dry, double warm)
 {
     double y = colouring.colour (whitenedWet);
     if (! (std::fabs (y) < runawayLevel))
@@ -149,7 +158,7 @@ double FormantKeeper::keep (double whitenedWet, double dry)
         colouring.clear();
         y = 0.0;
     }
-    const double v = 1.0 - warmWeight() * (1.0 - voicingNow);
+    const double v = 1.0 - weight * warm * (1.0 - voicingNow);
     voicingNow += voicingStep;
     weight = kept ? std::min (1.0, weight + fadeStep) : std::max (0.0, weight - fadeStep);
     return dry + v * (y - dry);
@@ -168,7 +177,7 @@ void FormantKeeper::steer()
 
     const Between source = between (time + blockLength / 2 - latency);
     glide (storedFrame (source.frame - 1) + 1, storedFrame (source.frame) + 1, source.t, unmoved.data());
-    glide (moved.data(), unmoved.data(), warmWeight(), unmoved.data());
+    glide (moved.data(), unmoved.data(), weight * warmth(), unmoved.data());
     colouring.setReflection (unmoved.data());
 
     voicingNow = voicingAt (time - latency);
@@ -180,10 +189,9 @@ void FormantKeeper::steer()
 // real the keeper lets the voice's output pass, then fades in. Whitening with
 // a real envelope and colouring with a flat one would blast the voice's
 // highs.
-double FormantKeeper::warmWeight() const
+double FormantKeeper::warmth() const
 {
-    const double warmth = std::clamp (static_cast<double> (time - warmFrom()) / (sampleRate * warmSeconds), 0.0, 1.0);
-    return weight * warmth;
+    return std::clamp (static_cast<double> (time - warmFrom()) / (sampleRate * warmSeconds), 0.0, 1.0);
 }
 
 int64_t FormantKeeper::warmFrom() const
@@ -191,12 +199,12 @@ int64_t FormantKeeper::warmFrom() const
     return latency + (firstFullFrame() + 1) * frameHop;
 }
 
-// While fading, warming up, and for a moment after, the level swings too
-// fast for the steady level follower.
-bool FormantKeeper::levelChanging() const
+// While warming up and for a moment after, as while fading, the level
+// swings too fast for the steady level follower.
+bool FormantKeeper::warmSettling() const
 {
     const auto sinceWarm = static_cast<double> (time - warmFrom());
-    return (weight > 0.0 && weight < 1.0) || (sinceWarm > 0.0 && sinceWarm < sampleRate * (warmSeconds + settleSeconds));
+    return sinceWarm > 0.0 && sinceWarm < sampleRate * (warmSeconds + settleSeconds);
 }
 
 // Element by element, so `reflection` may be `to`.

@@ -45,10 +45,10 @@ private:
         double t;
     };
 
-    double keep (double whitenedWet, double dry);
-    double warmWeight() const;
+    double keep (double whitenedWet, double dry, double warm);
+    double warmth() const;
     int64_t warmFrom() const;
-    bool levelChanging() const;
+    bool warmSettling() const;
     void steer();
     void glide (const double* from, const double* to, double t, double* reflection) const;
     Between between (int64_t source) const;
