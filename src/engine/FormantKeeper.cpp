@@ -43,6 +43,13 @@ constexpr double levelSeconds = 0.02;
 // While the colouring envelope glides from the voice's to the input's, the
 // level can swing far within milliseconds.
 constexpr double changingLevelSeconds = 0.002;
+// However its level swings, the kept voice's peaks stay within +6 dB of the
+// shifted voice's (peaks held 20 ms), and while warming up or fading within
+// +2 dB: there the fast level follower can overshoot on a low voice.
+constexpr double peakBound = 2.0;
+constexpr double changingPeakBound = 1.25;
+constexpr double peakHoldSeconds = 0.02;
+constexpr double peakRecoverSeconds = 0.005;
 
 int orderAt (double sampleRate)
 {
@@ -81,6 +88,7 @@ void FormantKeeper::prepare (double newSampleRate, int voiceLatency)
     frames.assign (static_cast<size_t> (frameSlots * (order + 1)), 0.0);
     outputFrames.assign (static_cast<size_t> (2 * order), 0.0);
     level.prepare (sampleRate, levelSeconds, changingLevelSeconds);
+    guard.prepare (sampleRate, peakHoldSeconds, peakRecoverSeconds);
     weight = kept ? 1.0 : 0.0;
     clear();
 }
@@ -102,6 +110,7 @@ void FormantKeeper::clear()
     std::fill (inputDelay.begin(), inputDelay.end(), 0.0);
     std::fill (outputFrames.begin(), outputFrames.end(), 0.0);
     level.clear();
+    guard.clear();
     time = 0;
     analysed = 0;
 }
@@ -139,7 +148,8 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
             writeAt = writeAt + 1 == ringLength ? 0 : writeAt + 1;
             const double kept = keep (whitened[static_cast<size_t> (k)], inputDelay[writeAt], warm);
             const bool changing = (weight > 0.0 && weight < 1.0) || settling;
-            wet[done + k] = level.match (wet[done + k], kept, weight, changing);
+            const double matched = level.match (wet[done + k], kept, weight, changing);
+            wet[done + k] = guard.hold (wet[done + k], matched, changing ? changingPeakBound : peakBound);
         }
         time += chunk;
         done += chunk;

@@ -4,6 +4,7 @@
 #include "../filters/LinearPrediction.h"
 #include "ChannelHistory.h"
 #include "LevelMatch.h"
+#include "PeakGuard.h"
 
 #include <cstdint>
 #include <vector>
@@ -93,5 +94,6 @@ private:
     bool running = false;
     double weight = 0.0;
     LevelMatch level;
+    PeakGuard guard;
     double fadeStep = 1.0;
 };

@@ -162,14 +162,15 @@ struct LoudnessCase
 // under an output harmonic and raise it many times; the kept voice must
 // sound as loud as the voice it was made from. Its waveform is another, so
 // its peaks may stand higher, but not by a blast (this phrase once came out
-// 18 dB too loud).
+// 18 dB too loud), nor while the envelopes take hold at the start (sung notes a
+// fifth up or down once peaked more than twice as high there).
 TEST (FormantKeeper, SoundsAsLoudAsTheShiftedVoice)
 {
     const double rate = 44100.0;
     std::vector<size_t> noteStarts;
     const auto sung = testsignals::sungNotes (rate, noteStarts);
     const auto phrase = testsignals::scalePhrase (rate, static_cast<int> (4 * rate));
-    for (const LoudnessCase c : { LoudnessCase { "phrase", 13 }, LoudnessCase { "phrase", 25 }, LoudnessCase { "phrase", 1 },
+    for (const LoudnessCase c : { LoudnessCase { "phrase", 13 }, LoudnessCase { "phrase", 25 }, LoudnessCase { "phrase", 1 }, LoudnessCase { "phrase", 30 },
                                   LoudnessCase { "sung", 13 }, LoudnessCase { "sung", 25 } })
     {
         SCOPED_TRACE (std::string (c.input) + ", pitch choice " + std::to_string (c.pitchChoice));
@@ -186,14 +187,13 @@ TEST (FormantKeeper, SoundsAsLoudAsTheShiftedVoice)
                                                enginetest::setParameter (0.0, FormantsIndex, static_cast<float> (kept)) });
             double sum = 0.0;
             for (size_t n = input.size() / 4; n < input.size(); ++n)
-            {
                 sum += run.left[n] * run.left[n];
-                peak[kept] = std::max (peak[kept], std::fabs (run.left[n]));
-            }
+            for (const double sample : run.left)
+                peak[kept] = std::max (peak[kept], std::fabs (sample));
             level[kept] = std::sqrt (sum / static_cast<double> (input.size() - input.size() / 4));
         }
         EXPECT_NEAR (20.0 * std::log10 (level[1] / level[0]), 0.0, 1.5);
-        EXPECT_LT (peak[1], 4.0 * peak[0]);
+        EXPECT_LT (peak[1], 2.0 * peak[0]);
     }
 }
 } // namespace
