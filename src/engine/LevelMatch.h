@@ -8,7 +8,9 @@
 // the level over tens of milliseconds. Two stages keep the power's ripple at
 // twice a low tone's frequency far below what would be heard as a side tone.
 // While the processing itself changes, the gain follows within milliseconds
-// instead: a steady tone is not being measured then.
+// instead: a steady tone is not being measured then. The gain is worked out
+// afresh every few samples, far more often than it can move audibly; its
+// square root and quotient would otherwise cost more than the rest.
 class LevelMatch
 {
 public:
@@ -22,6 +24,8 @@ public:
     void clear()
     {
         reference[0] = reference[1] = processed[0] = processed[1] = 0.0;
+        gain = 1.0;
+        untilGain = 0;
     }
 
     // `from`: the sample processed into `to`. Returns `to` brought to the
@@ -32,8 +36,12 @@ public:
         const double coefficient = changing ? changingCoefficient : steadyCoefficient;
         smooth (reference, from * from, coefficient);
         smooth (processed, to * to, coefficient);
-        const double gain = std::clamp (std::sqrt ((reference[1] + powerFloor) / (processed[1] + powerFloor)), lowestGain,
-                                        changing ? highestChangingGain : highestGain);
+        if (--untilGain <= 0)
+        {
+            untilGain = samplesPerGain;
+            gain = std::clamp (std::sqrt ((reference[1] + powerFloor) / (processed[1] + powerFloor)), lowestGain,
+                               changing ? highestChangingGain : highestGain);
+        }
         return to * (1.0 + share * (gain - 1.0));
     }
 
@@ -49,9 +57,12 @@ private:
     static constexpr double lowestGain = 0.05;
     static constexpr double highestGain = 2.0;
     static constexpr double highestChangingGain = 16.0;
+    static constexpr int samplesPerGain = 4;
 
     double steadyCoefficient = 0.0;
     double changingCoefficient = 0.0;
     double reference[2] {};
     double processed[2] {};
+    double gain = 1.0;
+    int untilGain = 0;
 };
