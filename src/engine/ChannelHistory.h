@@ -29,6 +29,15 @@ public:
         }
     }
 
+    // Puts another channel's latest `length` samples in place of these;
+    // `latest` points one past the newest.
+    void replace (const double* latest)
+    {
+        position = 0;
+        std::copy (latest - length, latest, samples.begin());
+        std::copy (latest - length, latest, samples.begin() + length);
+    }
+
     // One past the newest sample; the `length` samples before it are the history.
     const double* latest() const { return samples.data() + position + length; }
 

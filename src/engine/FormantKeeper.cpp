@@ -115,6 +115,23 @@ void FormantKeeper::clear()
     analysed = 0;
 }
 
+void FormantKeeper::takeOver (const FormantKeeper& other, const double* latest)
+{
+    // Same rate, same sizes: every vector's assignment reuses its storage.
+    *this = other;
+    if (! running)
+        return;
+    inputHistory.replace (latest);
+    const auto delayLength = static_cast<int64_t> (inputDelay.size());
+    for (int64_t back = 1; back <= delayLength; ++back)
+        inputDelay[static_cast<size_t> (((time - back) % delayLength + delayLength) % delayLength)] = latest[-back];
+}
+
+int FormantKeeper::inputSpan() const
+{
+    return std::max (inputHistory.size(), static_cast<int> (inputDelay.size()));
+}
+
 // Chunks end where blocks end, and frames are analysed after every frameHop
 // samples (whole blocks), from the frameLength samples before, of the input
 // and of the voice's output. The output of each sample came from the input

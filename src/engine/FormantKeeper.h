@@ -32,6 +32,13 @@ public:
     // Forgets both signals: until new frames are analysed the voice's output
     // passes unchanged.
     void clear();
+    // For a voice that took over another's streams with this channel's
+    // history: takes over the other keeper, prepared at the same rate,
+    // without allocating, with this channel's input in place of the other's.
+    // `latest` points one past the newest sample of a history at least
+    // inputSpan() long.
+    void takeOver (const FormantKeeper& other, const double* latest);
+    int inputSpan() const;
 
     int order = 0;
     int blockLength = 0;

@@ -43,11 +43,12 @@ void PitchEngine::prepareVoices (double sampleRate)
     applyParameters();
 }
 
-// Enough history for every buffer a voice fills.
+// Enough history for every buffer a voice or a keeper fills.
 void PitchEngine::prepareSecondInput()
 {
     const auto& voice = voices[0];
-    secondInput.prepare (static_cast<int> (std::max (voice.analysisBuffer.size(), voice.inputBuffer.size())));
+    secondInput.prepare (std::max ({ static_cast<int> (voice.analysisBuffer.size()), static_cast<int> (voice.inputBuffer.size()),
+                                     keepers[0].inputSpan() }));
     const double fadeSamples = std::floor (voice.sampleRate * channelFadeSeconds);
     channelFadeStep = fadeSamples >= 1.0 ? 1.0 / fadeSamples : 1.0;
     stereoWeight = activeVoiceCount == 2 ? 1.0 : 0.0;
@@ -106,9 +107,9 @@ void PitchEngine::startSecondVoice (ReinitLevel level)
     }
     voices[1].copyStreamFrom (voices[0]);
     voices[1].replaceHistory (secondInput.latest());
-    // Channel 1's envelopes are unknown yet: its output passes unchanged
-    // until they are analysed.
-    keepers[1].clear();
+    // The queued output came from channel 0, with channel 0's envelopes; new
+    // frames come from channel 1.
+    keepers[1].takeOver (keepers[0], secondInput.latest());
     wetJoinCountdown = voices[1].queuedOutputSpan();
     wetJoinWeight = 0.0;
 }

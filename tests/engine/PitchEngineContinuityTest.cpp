@@ -242,13 +242,15 @@ struct SidesCase
     const char* name;
     float functionMode;
     float transientMode;
+    float formants = 0.0f;
 };
 
 class StereoSides : public testing::TestWithParam<SidesCase> {};
 
 // Voice 1 heard no MIDI while idle and holds stale state; once "Stereo" is
 // chosen it must answer the same input as voice 0 does, to the bit, from
-// the switch on, and without a gap on either side.
+// the switch on, and without a gap on either side; with the formants kept,
+// so must its keeper.
 TEST_P (StereoSides, AreIdenticalForIdenticalInputsAfterMonoToStereo)
 {
     const auto& c = GetParam();
@@ -260,7 +262,8 @@ TEST_P (StereoSides, AreIdenticalForIdenticalInputsAfterMonoToStereo)
 
     const EngineRun run (engine, sawtoothMelody (rate, 2.0), 512, rate,
                          { setParameter (0.0, BlendIndex, 1.0f), setParameter (0.0, TransientModeIndex, c.transientMode),
-                           setParameter (0.0, FunctionModeIndex, c.functionMode), pressKey (0.2, 64),
+                           setParameter (0.0, FunctionModeIndex, c.functionMode), setParameter (0.0, FormantsIndex, c.formants),
+                           pressKey (0.2, 64),
                            setParameter (change, MonoStereoIndex, 1.0f) });
 
     EXPECT_EQ (engine.activeVoiceCount, 2);
@@ -272,8 +275,12 @@ TEST_P (StereoSides, AreIdenticalForIdenticalInputsAfterMonoToStereo)
 INSTANTIATE_TEST_SUITE_P (Modes, StereoSides,
                           testing::Values (SidesCase { "Keyboard-Force, fix on", 2.0f, 1.0f },
                                            SidesCase { "Keyboard-Force, fix off", 2.0f, 0.0f },
-                                           SidesCase { "Normal, fix on", 0.0f, 1.0f }),
-                          [] (const auto& info) { return std::string (info.param.name[0] == 'K' ? "Force" : "Normal") + (info.param.transientMode > 0.0f ? "FixOn" : "FixOff"); });
+                                           SidesCase { "Normal, fix on", 0.0f, 1.0f },
+                                           SidesCase { "Normal, fix on, formants kept", 0.0f, 1.0f, 1.0f }),
+                          [] (const auto& info) {
+                              return std::string (info.param.name[0] == 'K' ? "Force" : "Normal") + (info.param.transientMode > 0.0f ? "FixOn" : "FixOff")
+                                   + (info.param.formants > 0.0f ? "FormantsKept" : "");
+                          });
 
 // Different channels: the right side's shifted voice moves from voice 0's
 // to its own without a step, and back.
