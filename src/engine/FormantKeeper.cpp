@@ -33,6 +33,8 @@ constexpr double unknownPitchHz = 100.0;
 // The periodicity over which a frame counts as voiced, from not at all to fully.
 constexpr double unvoicedBelow = 0.5;
 constexpr double voicedAbove = 0.8;
+// Input frames quieter than this (mean square, -60 dBFS) count as silence.
+constexpr double quietPower = 1e-6;
 // Output beyond this (far above full scale) or not a number means the
 // colouring filter lost its way: it restarts from rest.
 constexpr double runawayLevel = 8.0;
@@ -86,6 +88,7 @@ void FormantKeeper::prepare (double newSampleRate, int voiceLatency)
     unmoved.assign (static_cast<size_t> (order), 0.0);
     frameSlots = latency / frameHop + 3;
     frames.assign (static_cast<size_t> (frameSlots * (order + 1)), 0.0);
+    quietFrames.assign (static_cast<size_t> (frameSlots), 0);
     outputFrames.assign (static_cast<size_t> (2 * order), 0.0);
     level.prepare (sampleRate, levelSeconds, changingLevelSeconds);
     guard.prepare (sampleRate, peakHoldSeconds, peakRecoverSeconds);
@@ -203,7 +206,7 @@ void FormantKeeper::steer()
     whitening.setReflection (moved.data());
 
     const Between source = between (time + blockLength / 2 - latency);
-    glide (storedFrame (source.frame - 1) + 1, storedFrame (source.frame) + 1, source.t, unmoved.data());
+    glide (sourceEnvelope (source.frame - 1), sourceEnvelope (source.frame), source.t, unmoved.data());
     glide (moved.data(), unmoved.data(), weight * warmth(), unmoved.data());
     colouring.setReflection (unmoved.data());
 
@@ -253,8 +256,8 @@ FormantKeeper::Between FormantKeeper::between (int64_t source) const
 double FormantKeeper::voicingAt (int64_t source) const
 {
     const Between at = between (source);
-    const double from = storedFrame (at.frame - 1)[0];
-    return from + at.t * (storedFrame (at.frame)[0] - from);
+    const double from = sourceVoicing (at.frame - 1);
+    return from + at.t * (sourceVoicing (at.frame) - from);
 }
 
 void FormantKeeper::analyse (int64_t frame, double detectedHz, double ratio)
@@ -262,6 +265,7 @@ void FormantKeeper::analyse (int64_t frame, double detectedHz, double ratio)
     const double smoothingHz = smoothingShare * (detectedHz > 0.0 ? detectedHz : unknownPitchHz);
     double* slot = frames.data() + (frame % frameSlots) * (order + 1);
     slot[0] = voicing (detectedHz);
+    quietFrames[static_cast<size_t> (frame % frameSlots)] = isQuiet (inputHistory.latest() - frameLength) ? 1 : 0;
     prediction.autocorrelate (inputHistory.latest() - frameLength, order, correlation.data());
     prediction.reflect (correlation.data(), smoothingHz, slot + 1);
     analysed = frame;
@@ -284,6 +288,35 @@ const double* FormantKeeper::storedFrame (int64_t frame) const
     if (frame < firstFullFrame() || frame > analysed || analysed - frame >= frameSlots)
         return voicedFlat;
     return frames.data() + (frame % frameSlots) * (order + 1);
+}
+
+// After a silence the voice runs up to a splice search ahead of its latency
+// into the new sound, so output whose source lies in a quiet frame is the
+// attack of what follows: it passes as the voice made it (moved envelope,
+// voiced) instead of being replaced by the silence it seems to come from.
+bool FormantKeeper::quietFrame (int64_t frame) const
+{
+    if (frame < firstFullFrame() || frame > analysed || analysed - frame >= frameSlots)
+        return false;
+    return quietFrames[static_cast<size_t> (frame % frameSlots)] != 0;
+}
+
+const double* FormantKeeper::sourceEnvelope (int64_t frame) const
+{
+    return quietFrame (frame) ? moved.data() : storedFrame (frame) + 1;
+}
+
+double FormantKeeper::sourceVoicing (int64_t frame) const
+{
+    return quietFrame (frame) ? 1.0 : storedFrame (frame)[0];
+}
+
+bool FormantKeeper::isQuiet (const double* x) const
+{
+    double power = 0.0;
+    for (int n = 0; n < frameLength; ++n)
+        power += x[n] * x[n];
+    return power < quietPower * frameLength;
 }
 
 int64_t FormantKeeper::firstFullFrame() const

@@ -64,6 +64,10 @@ private:
     void analyse (int64_t frame, double detectedHz, double ratio);
     double voicing (double detectedHz) const;
     const double* storedFrame (int64_t frame) const;
+    bool quietFrame (int64_t frame) const;
+    const double* sourceEnvelope (int64_t frame) const;
+    double sourceVoicing (int64_t frame) const;
+    bool isQuiet (const double* x) const;
     int64_t firstFullFrame() const;
 
     LinearPrediction prediction;
@@ -84,6 +88,8 @@ private:
     // voicing, then its coefficients.
     std::vector<double> frames;
     int frameSlots = 0;
+    // Per frame slot: whether that input frame was silent.
+    std::vector<char> quietFrames;
     int64_t analysed = 0;
     // The output's last two frames, the older first: the envelope glides
     // from one to the other over the frameHop samples after the newer's

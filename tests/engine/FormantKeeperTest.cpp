@@ -196,4 +196,50 @@ TEST (FormantKeeper, SoundsAsLoudAsTheShiftedVoice)
         EXPECT_LT (peak[1], 2.0 * peak[0]);
     }
 }
+
+// Sung notes after rests: wet only, the time from each note's start until
+// the output reaches half its steady level. After a rest the voice runs
+// ahead of its latency into the new note; the kept voice must follow it
+// there, not replace the attack with the silence its latency points at
+// (which made every attack after a rest 15 ms late).
+TEST (FormantKeeper, AttacksNoLaterThanTheShiftedVoice)
+{
+    const double rate = 44100.0;
+    std::vector<size_t> noteStarts;
+    const auto input = testsignals::sungNotes (rate, noteStarts);
+    const auto window = static_cast<size_t> (0.001 * rate);
+    const auto attackTimes = [&] (int pitchChoice, float formants) {
+        ChoiceLists lists;
+        PitchEngine engine;
+        engine.setup (rate, nullptr, lists);
+        const enginetest::EngineRun run (engine, input, 256, rate,
+                                         { enginetest::setParameter (0.0, BlendIndex, 1.0f),
+                                           enginetest::setParameter (0.0, PitchIndex, static_cast<float> (pitchChoice)),
+                                           enginetest::setParameter (0.0, FormantsIndex, formants) });
+        const auto rms = [&] (size_t from, size_t count) {
+            double sum = 0.0;
+            for (size_t n = from; n < from + count; ++n)
+                sum += run.left[n] * run.left[n];
+            return std::sqrt (sum / static_cast<double> (count));
+        };
+        std::vector<double> times;
+        for (const size_t start : noteStarts)
+        {
+            const double steady = rms (start + static_cast<size_t> (0.2 * rate), static_cast<size_t> (0.1 * rate));
+            size_t at = start;
+            while (rms (at, window) < 0.5 * steady)
+                at += window;
+            times.push_back (static_cast<double> (at - start) / rate);
+        }
+        return times;
+    };
+    for (const int pitchChoice : { 13, 1, 30 })
+    {
+        SCOPED_TRACE (testing::Message() << "pitch choice " << pitchChoice);
+        const auto shifted = attackTimes (pitchChoice, 0.0f);
+        const auto kept = attackTimes (pitchChoice, 1.0f);
+        for (size_t note = 0; note < kept.size(); ++note)
+            EXPECT_LT (kept[note], shifted[note] + 0.005) << "note " << note;
+    }
+}
 } // namespace
