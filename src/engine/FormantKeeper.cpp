@@ -114,6 +114,7 @@ void FormantKeeper::clear()
     std::fill (outputFrames.begin(), outputFrames.end(), 0.0);
     level.clear();
     guard.clear();
+    colouringRuns = false;
     time = 0;
     analysed = 0;
 }
@@ -162,14 +163,25 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
         // Warming depends on the chunk's start only; the fade, per sample.
         const double warm = warmth();
         const bool settling = warmSettling();
+        startColouring (warm);
+        // Fading or warming up, the kept voice is crossfaded with the voice's
+        // output. They are the same voice, so they cancel little where their
+        // phases differ (2 dB in the middle of a fade, 6 dB at worst on sung
+        // notes); a colouring envelope gliding between the two, coefficient
+        // by coefficient, passed through envelopes far quieter than either
+        // and dropped the level by up to 20 dB for several milliseconds.
         for (int k = 0; k < chunk; ++k)
         {
             inputDelay[writeAt] = input[done + k];
             writeAt = writeAt + 1 == ringLength ? 0 : writeAt + 1;
-            const double kept = keep (whitened[static_cast<size_t> (k)], inputDelay[writeAt], warm);
+            const double share = weight * warm;
+            weight = kept ? std::min (1.0, weight + fadeStep) : std::max (0.0, weight - fadeStep);
+            if (! colouringRuns)
+                continue;
             const bool changing = (weight > 0.0 && weight < 1.0) || settling;
-            const double matched = level.match (wet[done + k], kept, weight, changing);
-            wet[done + k] = guard.hold (wet[done + k], matched, changing ? changingPeakBound : peakBound);
+            const double voice = wet[done + k];
+            const double matched = level.match (voice, keep (whitened[static_cast<size_t> (k)], inputDelay[writeAt]), changing);
+            wet[done + k] = guard.hold (voice, voice + share * (matched - voice), changing ? changingPeakBound : peakBound);
         }
         time += chunk;
         done += chunk;
@@ -178,9 +190,19 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
     }
 }
 
+// The colouring starts from rest once both envelopes are real: its state
+// from before would ring under the new coefficients.
+void FormantKeeper::startColouring (double warm)
+{
+    if (colouringRuns || warm <= 0.0)
+        return;
+    colouring.clear();
+    colouringRuns = true;
+}
+
 // The whitened voice output coloured, or where the input was unvoiced the
-// input itself, `dry`; `warm` is warmth() for the sample.
-double FormantKeeper::keep (double whitenedWet, double dry, double warm)
+// input itself, `dry`.
+double FormantKeeper::keep (double whitenedWet, double dry)
 {
     double y = colouring.colour (whitenedWet);
     if (! (std::fabs (y) < runawayLevel))
@@ -188,17 +210,13 @@ double FormantKeeper::keep (double whitenedWet, double dry, double warm)
         colouring.clear();
         y = 0.0;
     }
-    const double v = 1.0 - weight * warm * (1.0 - voicingNow);
+    const double v = voicingNow;
     voicingNow += voicingStep;
-    weight = kept ? std::min (1.0, weight + fadeStep) : std::max (0.0, weight - fadeStep);
     return dry + v * (y - dry);
 }
 
 // Sets both filters for the block starting now, from the envelopes at its
-// middle. Fading, the colouring envelope lies between the moved one (which
-// undoes the whitening: the voice's output passes) and the input's,
-// coefficient by coefficient; a crossfade of the two outputs would cancel
-// where their phases differ.
+// middle.
 void FormantKeeper::steer()
 {
     const double t = (static_cast<double> (time % frameHop) + 0.5 * blockLength) / frameHop;
@@ -207,7 +225,6 @@ void FormantKeeper::steer()
 
     const Between source = between (time + blockLength / 2 - latency);
     glide (sourceEnvelope (source.frame - 1), sourceEnvelope (source.frame), source.t, unmoved.data());
-    glide (moved.data(), unmoved.data(), weight * warmth(), unmoved.data());
     colouring.setReflection (unmoved.data());
 
     voicingNow = voicingAt (time - latency);

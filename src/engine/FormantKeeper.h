@@ -53,7 +53,8 @@ private:
         double t;
     };
 
-    double keep (double whitenedWet, double dry, double warm);
+    void startColouring (double warm);
+    double keep (double whitenedWet, double dry);
     double warmth() const;
     int64_t warmFrom() const;
     bool warmSettling() const;
@@ -104,6 +105,8 @@ private:
     double voicingStep = 0.0;
 
     bool kept = false;
+    // Whether the colouring filter has started since the last clear().
+    bool colouringRuns = false;
     bool running = false;
     double weight = 0.0;
     LevelMatch level;

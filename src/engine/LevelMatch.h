@@ -29,9 +29,8 @@ public:
     }
 
     // `from`: the sample processed into `to`. Returns `to` brought to the
-    // level, by a `share` (0 .. 1) of the way: a processing that fades in or
-    // out brings its gain with it.
-    double match (double from, double to, double share, bool changing)
+    // level.
+    double match (double from, double to, bool changing)
     {
         const double coefficient = changing ? changingCoefficient : steadyCoefficient;
         smooth (reference, from * from, coefficient);
@@ -42,7 +41,7 @@ public:
             gain = std::clamp (std::sqrt ((reference[1] + powerFloor) / (processed[1] + powerFloor)), lowestGain,
                                changing ? highestChangingGain : highestGain);
         }
-        return to * (1.0 + share * (gain - 1.0));
+        return to * gain;
     }
 
 private:

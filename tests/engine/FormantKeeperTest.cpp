@@ -152,6 +152,20 @@ TEST (FormantKeeper, NoDropoutsOnAMelody)
 
 namespace
 {
+// The engine's left output, wet only, at a pitch choice with "Formants"
+// shifted (0) or kept (1).
+std::vector<double> wetLeft (const std::vector<double>& input, double rate, int blockSize, int pitchChoice, int formants)
+{
+    ChoiceLists lists;
+    PitchEngine engine;
+    engine.setup (rate, nullptr, lists);
+    const enginetest::EngineRun run (engine, input, blockSize, rate,
+                                     { enginetest::setParameter (0.0, BlendIndex, 1.0f),
+                                       enginetest::setParameter (0.0, PitchIndex, static_cast<float> (pitchChoice)),
+                                       enginetest::setParameter (0.0, FormantsIndex, static_cast<float> (formants)) });
+    return run.left;
+}
+
 struct LoudnessCase
 {
     const char* input;
@@ -178,17 +192,11 @@ TEST (FormantKeeper, SoundsAsLoudAsTheShiftedVoice)
         double level[2] {}, peak[2] {};
         for (const int kept : { 0, 1 })
         {
-            ChoiceLists lists;
-            PitchEngine engine;
-            engine.setup (rate, nullptr, lists);
-            const enginetest::EngineRun run (engine, input, 256, rate,
-                                             { enginetest::setParameter (0.0, BlendIndex, 1.0f),
-                                               enginetest::setParameter (0.0, PitchIndex, static_cast<float> (c.pitchChoice)),
-                                               enginetest::setParameter (0.0, FormantsIndex, static_cast<float> (kept)) });
+            const auto left = wetLeft (input, rate, 256, c.pitchChoice, kept);
             double sum = 0.0;
             for (size_t n = input.size() / 4; n < input.size(); ++n)
-                sum += run.left[n] * run.left[n];
-            for (const double sample : run.left)
+                sum += left[n] * left[n];
+            for (const double sample : left)
                 peak[kept] = std::max (peak[kept], std::fabs (sample));
             level[kept] = std::sqrt (sum / static_cast<double> (input.size() - input.size() / 4));
         }
@@ -208,18 +216,12 @@ TEST (FormantKeeper, AttacksNoLaterThanTheShiftedVoice)
     std::vector<size_t> noteStarts;
     const auto input = testsignals::sungNotes (rate, noteStarts);
     const auto window = static_cast<size_t> (0.001 * rate);
-    const auto attackTimes = [&] (int pitchChoice, float formants) {
-        ChoiceLists lists;
-        PitchEngine engine;
-        engine.setup (rate, nullptr, lists);
-        const enginetest::EngineRun run (engine, input, 256, rate,
-                                         { enginetest::setParameter (0.0, BlendIndex, 1.0f),
-                                           enginetest::setParameter (0.0, PitchIndex, static_cast<float> (pitchChoice)),
-                                           enginetest::setParameter (0.0, FormantsIndex, formants) });
+    const auto attackTimes = [&] (int pitchChoice, int formants) {
+        const auto left = wetLeft (input, rate, 256, pitchChoice, formants);
         const auto rms = [&] (size_t from, size_t count) {
             double sum = 0.0;
             for (size_t n = from; n < from + count; ++n)
-                sum += run.left[n] * run.left[n];
+                sum += left[n] * left[n];
             return std::sqrt (sum / static_cast<double> (count));
         };
         std::vector<double> times;
@@ -236,10 +238,44 @@ TEST (FormantKeeper, AttacksNoLaterThanTheShiftedVoice)
     for (const int pitchChoice : { 13, 1, 30 })
     {
         SCOPED_TRACE (testing::Message() << "pitch choice " << pitchChoice);
-        const auto shifted = attackTimes (pitchChoice, 0.0f);
-        const auto kept = attackTimes (pitchChoice, 1.0f);
+        const auto shifted = attackTimes (pitchChoice, 0);
+        const auto kept = attackTimes (pitchChoice, 1);
         for (size_t note = 0; note < kept.size(); ++note)
             EXPECT_LT (kept[note], shifted[note] + 0.005) << "note " << note;
+    }
+}
+
+// While the envelopes take hold, from the start of the phrase (about 75 to
+// 125 ms in), the kept voice neither drops out nor swells against the
+// shifted voice, over every 5 ms where the shifted voice sounds. An envelope
+// gliding from the voice's to the input's once dropped it to a third here.
+TEST (FormantKeeper, TakesHoldWithoutADip)
+{
+    const double rate = 44100.0;
+    const auto input = testsignals::scalePhrase (rate, static_cast<int> (0.3 * rate));
+    const auto window = static_cast<size_t> (0.005 * rate);
+    for (const int pitchChoice : { 30, 25, 13 })
+    {
+        SCOPED_TRACE (testing::Message() << "pitch choice " << pitchChoice);
+        std::vector<double> outputs[2];
+        for (const int kept : { 0, 1 })
+        {
+            outputs[kept] = wetLeft (input, rate, 64, pitchChoice, kept);
+        }
+        for (size_t at = 0; at + window <= input.size(); at += window)
+        {
+            double shifted = 0.0, kept = 0.0;
+            for (size_t n = at; n < at + window; ++n)
+            {
+                shifted += outputs[0][n] * outputs[0][n];
+                kept += outputs[1][n] * outputs[1][n];
+            }
+            if (shifted < 0.01 * 0.01 * static_cast<double> (window))
+                continue;
+            const double ratio = std::sqrt (kept / shifted);
+            EXPECT_GT (ratio, 0.6) << "at " << at;
+            EXPECT_LT (ratio, 1.6) << "at " << at;
+        }
     }
 }
 } // namespace
