@@ -42,8 +42,8 @@ constexpr double runawayLevel = 8.0;
 // swap on a harmonic input can put an input formant's peak under an output
 // harmonic and raise it many times.
 constexpr double levelSeconds = 0.02;
-// While the colouring envelope glides from the voice's to the input's, the
-// level can swing far within milliseconds.
+// Once the colouring starts, the follower learns the kept voice's level from
+// nothing, within milliseconds.
 constexpr double changingLevelSeconds = 0.002;
 // However its level swings, the kept voice's peaks stay within +6 dB of the
 // shifted voice's (peaks held 20 ms), and while warming up or fading within
@@ -180,7 +180,7 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
                 continue;
             const bool changing = (weight > 0.0 && weight < 1.0) || settling;
             const double voice = wet[done + k];
-            const double matched = level.match (voice, keep (whitened[static_cast<size_t> (k)], inputDelay[writeAt]), changing);
+            const double matched = level.match (voice, keep (whitened[static_cast<size_t> (k)], inputDelay[writeAt]), settling);
             wet[done + k] = guard.hold (voice, voice + share * (matched - voice), changing ? changingPeakBound : peakBound);
         }
         time += chunk;
@@ -246,8 +246,8 @@ int64_t FormantKeeper::warmFrom() const
     return latency + (firstFullFrame() + 1) * frameHop;
 }
 
-// While warming up and for a moment after, as while fading, the level
-// swings too fast for the steady level follower.
+// While warming up and for a moment after, the level follower is still
+// learning the kept voice's level: too slowly at its steady pace.
 bool FormantKeeper::warmSettling() const
 {
     const auto sinceWarm = static_cast<double> (time - warmFrom());
