@@ -282,8 +282,8 @@ void FormantKeeper::analyse (int64_t frame, double detectedHz, double ratio)
     const double smoothingHz = smoothingShare * (detectedHz > 0.0 ? detectedHz : unknownPitchHz);
     double* slot = frames.data() + (frame % frameSlots) * (order + 1);
     slot[0] = voicing (detectedHz);
-    quietFrames[static_cast<size_t> (frame % frameSlots)] = isQuiet (inputHistory.latest() - frameLength) ? 1 : 0;
     prediction.autocorrelate (inputHistory.latest() - frameLength, order, correlation.data());
+    quietFrames[static_cast<size_t> (frame % frameSlots)] = correlation[0] < quietPower * prediction.windowPower ? 1 : 0;
     prediction.reflect (correlation.data(), smoothingHz, slot + 1);
     analysed = frame;
 
@@ -326,14 +326,6 @@ const double* FormantKeeper::sourceEnvelope (int64_t frame) const
 double FormantKeeper::sourceVoicing (int64_t frame) const
 {
     return quietFrame (frame) ? 1.0 : storedFrame (frame)[0];
-}
-
-bool FormantKeeper::isQuiet (const double* x) const
-{
-    double power = 0.0;
-    for (int n = 0; n < frameLength; ++n)
-        power += x[n] * x[n];
-    return power < quietPower * frameLength;
 }
 
 int64_t FormantKeeper::firstFullFrame() const

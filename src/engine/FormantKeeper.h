@@ -68,7 +68,6 @@ private:
     bool quietFrame (int64_t frame) const;
     const double* sourceEnvelope (int64_t frame) const;
     double sourceVoicing (int64_t frame) const;
-    bool isQuiet (const double* x) const;
     int64_t firstFullFrame() const;
 
     LinearPrediction prediction;

@@ -86,8 +86,13 @@ void LinearPrediction::prepare (int newOrder, int newFrameLength, double newSamp
     order = newOrder;
     frameLength = newFrameLength;
     window.resize (static_cast<size_t> (frameLength));
+    windowPower = 0.0;
     for (int n = 0; n < frameLength; ++n)
-        window[static_cast<size_t> (n)] = 0.5 - 0.5 * std::cos (2.0 * pi * (n + 0.5) / frameLength);
+    {
+        const double w = 0.5 - 0.5 * std::cos (2.0 * pi * (n + 0.5) / frameLength);
+        window[static_cast<size_t> (n)] = w;
+        windowPower += w * w;
+    }
     windowed.assign (static_cast<size_t> (frameLength + order + widestRun), 0.0);
     correlateLags = widestCorrelate();
     smoothed.assign (static_cast<size_t> (order + 1), 0.0);

@@ -23,6 +23,8 @@ public:
     int order = 0;
     int frameLength = 0;
     double sampleRate = 0.0;
+    // r[0] of a frame whose mean square is 1: the window's squares summed.
+    double windowPower = 0.0;
 
     // r[0 .. lags] of `length` samples followed by zeros.
     using Correlate = void (*) (const double* x, int length, int lags, double* r);
