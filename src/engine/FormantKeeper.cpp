@@ -33,6 +33,12 @@ constexpr double unknownPitchHz = 100.0;
 // The periodicity over which a frame counts as voiced, from not at all to fully.
 constexpr double unvoicedBelow = 0.5;
 constexpr double voicedAbove = 0.8;
+// A frame whose envelope predicts it this well (in dB of prediction gain)
+// is a vowel or another tone however its periodicity reads, as while the
+// detector catches up with a new note; noise, breath and hiss predict far
+// worse (white noise about 0 dB, a hiss 1 to 3, a low rumble 10 to 13).
+constexpr double toneFromDb = 15.0;
+constexpr double toneAboveDb = 20.0;
 // Input frames quieter than this (mean square, -60 dBFS) count as silence.
 constexpr double quietPower = 1e-6;
 // Output beyond this (far above full scale) or not a number means the
@@ -147,6 +153,11 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
     if (! running || ! active())
         return;
     const auto delayLength = static_cast<int64_t> (inputDelay.size());
+    if (ratio != lastRatio)
+    {
+        lastRatio = ratio;
+        ratioChangedAt = time;
+    }
     int done = 0;
     while (done < count)
     {
@@ -162,7 +173,7 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
         const auto ringLength = static_cast<size_t> (delayLength);
         // Warming depends on the chunk's start only; the fade, per sample.
         const double warm = warmth();
-        const bool settling = warmSettling();
+        const bool settling = warmSettling() || static_cast<double> (time - ratioChangedAt - latency) < sampleRate * settleSeconds;
         startColouring (warm);
         // Fading or warming up, the kept voice is crossfaded with the voice's
         // output. They are the same voice, so they cancel little where their
@@ -180,8 +191,8 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
                 continue;
             const bool changing = (weight > 0.0 && weight < 1.0) || settling;
             const double voice = wet[done + k];
-            const double matched = level.match (voice, keep (whitened[static_cast<size_t> (k)], inputDelay[writeAt]), settling);
-            wet[done + k] = guard.hold (voice, voice + share * (matched - voice), changing ? changingPeakBound : peakBound);
+            const double kept = keep (whitened[static_cast<size_t> (k)], inputDelay[writeAt], voice, settling);
+            wet[done + k] = guard.hold (voice, voice + share * (kept - voice), changing ? changingPeakBound : peakBound);
         }
         time += chunk;
         done += chunk;
@@ -200,9 +211,12 @@ void FormantKeeper::startColouring (double warm)
     colouringRuns = true;
 }
 
-// The whitened voice output coloured, or where the input was unvoiced the
-// input itself, `dry`.
-double FormantKeeper::keep (double whitenedWet, double dry)
+// The whitened voice output coloured and brought to the level of `voice`,
+// the voice's own output; or where the input was unvoiced the input itself,
+// `dry`, at its own level. The level follower sees the coloured voice only:
+// its level can lie 20 dB from the input's, and a gain learnt on one would
+// silence the other for tens of milliseconds as the voicing changes.
+double FormantKeeper::keep (double whitenedWet, double dry, double voice, bool settling)
 {
     double y = colouring.colour (whitenedWet);
     if (! (std::fabs (y) < runawayLevel))
@@ -210,9 +224,10 @@ double FormantKeeper::keep (double whitenedWet, double dry)
         colouring.clear();
         y = 0.0;
     }
+    const double coloured = level.match (voice, y, settling);
     const double v = voicingNow;
     voicingNow += voicingStep;
-    return dry + v * (y - dry);
+    return dry + v * (coloured - dry);
 }
 
 // Sets both filters for the block starting now, from the envelopes at its
@@ -281,10 +296,10 @@ void FormantKeeper::analyse (int64_t frame, double detectedHz, double ratio)
 {
     const double smoothingHz = smoothingShare * (detectedHz > 0.0 ? detectedHz : unknownPitchHz);
     double* slot = frames.data() + (frame % frameSlots) * (order + 1);
-    slot[0] = voicing (detectedHz);
     prediction.autocorrelate (inputHistory.latest() - frameLength, order, correlation.data());
     quietFrames[static_cast<size_t> (frame % frameSlots)] = correlation[0] < quietPower * prediction.windowPower ? 1 : 0;
     prediction.reflect (correlation.data(), smoothingHz, slot + 1);
+    slot[0] = std::max (voicing (detectedHz), tonality (slot + 1));
     analysed = frame;
 
     double* latest = outputFrames.data() + order;
@@ -331,6 +346,17 @@ double FormantKeeper::sourceVoicing (int64_t frame) const
 int64_t FormantKeeper::firstFullFrame() const
 {
     return (frameLength + frameHop - 1) / frameHop;
+}
+
+// How surely a frame with these reflection coefficients is a tone, from its
+// envelope's prediction gain: 0 below toneFromDb, 1 above toneAboveDb.
+double FormantKeeper::tonality (const double* reflection) const
+{
+    double error = 1.0;
+    for (int i = 0; i < order; ++i)
+        error *= 1.0 - reflection[i] * reflection[i];
+    const double gainDb = -10.0 * std::log10 (error);
+    return std::clamp ((gainDb - toneFromDb) / (toneAboveDb - toneFromDb), 0.0, 1.0);
 }
 
 // How periodic the latest input frame is at the period the voice detected

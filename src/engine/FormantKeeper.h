@@ -13,9 +13,9 @@
 // PitchVoice moved them with the pitch. The voice's output is whitened with
 // its own envelope, which the voice moved, and coloured with the envelope the
 // input had a voice latency earlier, where the output came from; so no
-// latency is added. Where that input was not periodic (breath, consonants,
-// noise) the output is the input itself, a voice latency late, instead of a
-// spliced copy that would buzz. Fades in and out on request; nothing
+// latency is added. Where that input was neither periodic nor tonal (breath,
+// consonants, noise) the output is the input itself, a voice latency late,
+// instead of a spliced copy that would buzz. Fades in and out on request; nothing
 // allocates after prepare.
 class FormantKeeper
 {
@@ -54,7 +54,7 @@ private:
     };
 
     void startColouring (double warm);
-    double keep (double whitenedWet, double dry);
+    double keep (double whitenedWet, double dry, double voice, bool settling);
     double warmth() const;
     int64_t warmFrom() const;
     bool warmSettling() const;
@@ -64,6 +64,7 @@ private:
     double voicingAt (int64_t source) const;
     void analyse (int64_t frame, double detectedHz, double ratio);
     double voicing (double detectedHz) const;
+    double tonality (const double* reflection) const;
     const double* storedFrame (int64_t frame) const;
     bool quietFrame (int64_t frame) const;
     const double* sourceEnvelope (int64_t frame) const;
@@ -104,6 +105,8 @@ private:
     double voicingStep = 0.0;
 
     bool kept = false;
+    double lastRatio = 1.0;
+    int64_t ratioChangedAt = -1000000000;
     // Whether the colouring filter has started since the last clear().
     bool colouringRuns = false;
     bool running = false;

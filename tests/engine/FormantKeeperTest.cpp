@@ -278,4 +278,38 @@ TEST (FormantKeeper, TakesHoldWithoutADip)
         }
     }
 }
+
+// Where the input is noise the kept voice is the input itself, a latency
+// late, rather than a spliced copy that buzzes; where it sings, never, not
+// even while the detector catches up with a new note of a legato phrase
+// (the input leaked through for 10 to 30 ms at each note change). Measured
+// as the normalised correlation of the output with the input it came from,
+// over every 10 ms.
+TEST (FormantKeeper, PassesNoiseButNeverTheSungInput)
+{
+    const double rate = 44100.0;
+    const auto count = static_cast<int> (3.0 * rate);
+    const auto latency = static_cast<size_t> (voiceLatency (rate));
+    const auto window = static_cast<size_t> (0.01 * rate);
+    const auto correlations = [&] (const std::vector<double>& input) {
+        const auto output = wetLeft (input, rate, 64, 13, 1);
+        std::vector<double> values;
+        for (size_t at = static_cast<size_t> (0.3 * rate); at + window + latency <= input.size(); at += window)
+        {
+            double cross = 0.0, in = 0.0, out = 0.0;
+            for (size_t n = at; n < at + window; ++n)
+            {
+                cross += input[n] * output[n + latency];
+                in += input[n] * input[n];
+                out += output[n + latency] * output[n + latency];
+            }
+            values.push_back (cross / std::sqrt (in * out + 1e-30));
+        }
+        return values;
+    };
+    const auto noise = correlations (testsignals::whiteNoise (count));
+    EXPECT_GT (median (noise), 0.9);
+    const auto sung = correlations (testsignals::scalePhrase (rate, count));
+    EXPECT_LT (*std::max_element (sung.begin(), sung.end()), 0.5);
+}
 } // namespace
