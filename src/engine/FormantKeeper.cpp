@@ -153,6 +153,8 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
     if (! running || ! active())
         return;
     const auto delayLength = static_cast<int64_t> (inputDelay.size());
+    // A new interval puts the voice's harmonics under other parts of the
+    // input's envelope: the kept voice's level steps, a latency later.
     if (ratio != lastRatio)
     {
         lastRatio = ratio;
@@ -173,7 +175,7 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
         const auto ringLength = static_cast<size_t> (delayLength);
         // Warming depends on the chunk's start only; the fade, per sample.
         const double warm = warmth();
-        const bool settling = warmSettling() || static_cast<double> (time - ratioChangedAt - latency) < sampleRate * settleSeconds;
+        const bool settling = warmSettling() || intervalSettling();
         startColouring (warm);
         // Fading or warming up, the kept voice is crossfaded with the voice's
         // output. They are the same voice, so they cancel little where their
@@ -267,6 +269,13 @@ bool FormantKeeper::warmSettling() const
 {
     const auto sinceWarm = static_cast<double> (time - warmFrom());
     return sinceWarm > 0.0 && sinceWarm < sampleRate * (warmSeconds + settleSeconds);
+}
+
+// From a change of interval until a moment after its output arrives, the
+// level follower follows within milliseconds.
+bool FormantKeeper::intervalSettling() const
+{
+    return static_cast<double> (time - ratioChangedAt - latency) < sampleRate * settleSeconds;
 }
 
 // Element by element, so `reflection` may be `to`.

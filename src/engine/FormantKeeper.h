@@ -58,6 +58,7 @@ private:
     double warmth() const;
     int64_t warmFrom() const;
     bool warmSettling() const;
+    bool intervalSettling() const;
     void steer();
     void glide (const double* from, const double* to, double t, double* reflection) const;
     Between between (int64_t source) const;
@@ -105,6 +106,7 @@ private:
     double voicingStep = 0.0;
 
     bool kept = false;
+    // The voice's ratio at the last call, and when it last changed.
     double lastRatio = 1.0;
     int64_t ratioChangedAt = -1000000000;
     // Whether the colouring filter has started since the last clear().

@@ -312,4 +312,38 @@ TEST (FormantKeeper, PassesNoiseButNeverTheSungInput)
     const auto sung = correlations (testsignals::scalePhrase (rate, count));
     EXPECT_LT (*std::max_element (sung.begin(), sung.end()), 0.5);
 }
+
+// An interval change ("+4" to "+7") moves the voice's harmonics under other
+// parts of the input's envelope, and the kept voice's level with them: it
+// must follow within milliseconds, not dip for the tens the steady follower
+// takes (it once fell to under half for 80 ms).
+TEST (FormantKeeper, AnIntervalChangeKeepsTheLevel)
+{
+    const double rate = 44100.0;
+    const auto input = testsignals::scalePhrase (rate, static_cast<int> (1.6 * rate));
+    const auto latency = static_cast<size_t> (voiceLatency (rate));
+    const auto window = static_cast<size_t> (0.01 * rate);
+    std::vector<double> outputs[2];
+    for (const int kept : { 0, 1 })
+    {
+        ChoiceLists lists;
+        PitchEngine engine;
+        engine.setup (rate, nullptr, lists);
+        const enginetest::EngineRun run (engine, input, 64, rate,
+                                         { enginetest::setParameter (0.0, BlendIndex, 1.0f), enginetest::setParameter (0.0, PitchIndex, 10.0f),
+                                           enginetest::setParameter (0.0, FormantsIndex, static_cast<float> (kept)),
+                                           enginetest::setParameter (1.15, PitchIndex, 13.0f) });
+        outputs[kept] = run.left;
+    }
+    for (size_t at = static_cast<size_t> (1.1 * rate); at + window + latency <= input.size(); at += window)
+    {
+        double shifted = 0.0, kept = 0.0;
+        for (size_t n = at + latency; n < at + latency + window; ++n)
+        {
+            shifted += outputs[0][n] * outputs[0][n];
+            kept += outputs[1][n] * outputs[1][n];
+        }
+        EXPECT_GT (std::sqrt (kept / shifted), 0.65) << "at " << static_cast<double> (at) / rate << " s";
+    }
+}
 } // namespace
