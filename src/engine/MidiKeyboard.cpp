@@ -45,8 +45,7 @@ void publishKeyboardValue (PitchEngine& engine)
 {
     const int note = engine.heldNoteCount > 0 ? engine.heldNotes[engine.heldNoteCount - 1] : noKeyNote;
     const double value = note % 12 + engine.pitchBend;
-    for (int i = 0; i < engine.activeVoiceCount; ++i)
-        engine.voices[i].keyboardValue = value;
+    engine.setKeyboardValue (value);
 }
 
 // False for the channel types that leave the keyboard untouched.

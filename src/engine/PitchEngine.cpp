@@ -1,8 +1,9 @@
 #include "PitchEngine.h"
 
+#include "RatioRange.h"
+
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace
 {
@@ -11,12 +12,6 @@ constexpr auto relaxed = std::memory_order_relaxed;
 // How long the right output takes to move between the mono and the stereo
 // mix, and a started second voice to take over from the first one's output.
 constexpr double channelFadeSeconds = 0.005;
-
-// The settings a voice's ratio follows.
-auto ratioSettingsOf (const PitchVoice& v)
-{
-    return std::make_tuple (v.ratioMode, v.harmonyRow, v.keyOffset, v.semitones, v.detune);
-}
 
 double glide (double weight, double target, double step)
 {
@@ -33,12 +28,13 @@ void PitchEngine::setup (double sampleRate, pcontroller* controller, const Choic
     prepareVoices (sampleRate);
 }
 
-void PitchEngine::prepareVoices (double sampleRate)
+void PitchEngine::prepareVoices (double newSampleRate)
 {
-    voices[0].prepare (sampleRate);
-    voices[1].prepare (sampleRate);
+    sampleRate = newSampleRate;
+    voices[0].prepare (sampleRate, lowestRatio());
+    voices[1].prepare (sampleRate, lowestRatio());
     for (auto& keeper : keepers)
-        keeper.prepare (sampleRate, voices[0].latency);
+        keeper.prepare (sampleRate, voices[0].latency());
     prepareSecondInput();
     applyParameters();
 }
@@ -46,10 +42,8 @@ void PitchEngine::prepareVoices (double sampleRate)
 // Enough history for every buffer a voice or a keeper fills.
 void PitchEngine::prepareSecondInput()
 {
-    const auto& voice = voices[0];
-    secondInput.prepare (std::max ({ static_cast<int> (voice.analysisBuffer.size()), static_cast<int> (voice.inputBuffer.size()),
-                                     keepers[0].inputSpan() }));
-    const double fadeSamples = std::floor (voice.sampleRate * channelFadeSeconds);
+    secondInput.prepare (std::max (voices[0].historyLength(), keepers[0].inputSpan()));
+    const double fadeSamples = std::floor (sampleRate * channelFadeSeconds);
     channelFadeStep = fadeSamples >= 1.0 ? 1.0 / fadeSamples : 1.0;
     stereoWeight = activeVoiceCount == 2 ? 1.0 : 0.0;
     wetJoinCountdown = 0;
@@ -77,7 +71,7 @@ void PitchEngine::applyParameters()
         reinitLevel.store (ReinitLevel::Full);
         // Voice 1 heard no MIDI while it was idle; voice 0 always holds the
         // keyboard's current value.
-        voices[1].keyboardValue = voices[0].keyboardValue;
+        voiceSettings[1].rule.keyboardValue = voiceSettings[0].rule.keyboardValue;
     }
     activeVoiceCount = stereo ? 2 : 1;
 
@@ -85,11 +79,11 @@ void PitchEngine::applyParameters()
         keeper.setKept (formantsKept());
 
     const ReinitLevel level = reinitLevel.load();
-    applyToVoice (voices[0], level);
+    applyToVoice (0, level);
     if (becomesStereo)
         startSecondVoice (level);
     else if (stereo)
-        applyToVoice (voices[1], level);
+        applyToVoice (1, level);
 
     reinitLevel.store (ReinitLevel::Full);
 }
@@ -102,11 +96,11 @@ void PitchEngine::startSecondVoice (ReinitLevel level)
 {
     if (! voices[0].sounding() || stereoWeight > 0.0)
     {
-        applyToVoice (voices[1], level);
+        applyToVoice (1, level);
         return;
     }
-    voices[1].copyStreamFrom (voices[0]);
-    voices[1].replaceHistory (secondInput.latest());
+    voices[1].takeOver (voices[0], secondInput.latest());
+    voiceSettings[1] = voiceSettings[0];
     // The queued output came from channel 0, with channel 0's envelopes; new
     // frames come from channel 1.
     keepers[1].takeOver (keepers[0], secondInput.latest());
@@ -114,53 +108,59 @@ void PitchEngine::startSecondVoice (ReinitLevel level)
     wetJoinWeight = 0.0;
 }
 
-void PitchEngine::applyToVoice (PitchVoice& voice, ReinitLevel level)
+// Restarting a voice that sounds would silence it for its latency; it takes
+// a change of interval at its next hop instead. One that has not sounded yet
+// loses nothing by starting anew.
+void PitchEngine::applyToVoice (int index, ReinitLevel level)
 {
-    const auto before = ratioSettingsOf (voice);
+    VoiceSettings settings = voiceSettings[index];
+    IntervalRule& rule = settings.rule;
+    const IntervalRule before = rule;
     const int function = parameters[FunctionModeIndex]->choiceIndex.load (relaxed);
     const int pitch = parameters[PitchIndex]->choiceIndex.load (relaxed);
 
     if (function == 1 || function == 2)
     {
-        voice.ratioMode = function == 1 ? RatioMode::KeyboardModu : RatioMode::KeyboardForce;
-        voice.harmonyRow = -1;
-        voice.semitones = pitchchoice::semitonesFor (pitch);
+        rule.mode = function == 1 ? RatioMode::KeyboardModu : RatioMode::KeyboardForce;
+        rule.harmonyRow = -1;
+        rule.semitones = pitchchoice::semitonesFor (pitch);
     }
     else if (pitchchoice::isHarmony (pitch))
     {
-        voice.ratioMode = RatioMode::Harmony;
-        voice.harmonyRow = pitch;
-        voice.semitones = 0;
-        voice.keyOffset = 12 - parameters[KeyIndex]->choiceIndex.load (relaxed);
+        rule.mode = RatioMode::Harmony;
+        rule.harmonyRow = pitch;
+        rule.semitones = 0;
+        rule.keyOffset = 12 - parameters[KeyIndex]->choiceIndex.load (relaxed);
     }
     else
     {
-        voice.ratioMode = RatioMode::Fixed;
-        voice.harmonyRow = -1;
-        voice.semitones = pitchchoice::semitonesFor (pitch);
+        rule.mode = RatioMode::Fixed;
+        rule.harmonyRow = -1;
+        rule.semitones = pitchchoice::semitonesFor (pitch);
     }
-
-    voice.detune = parameters[DetuneIndex]->plain.load (relaxed);
+    rule.detune = parameters[DetuneIndex]->plain.load (relaxed);
     // Kept formants come with intervals in tune; shifted ones stay the
     // whole-sample hop's, to the bit.
-    voice.setFractionalHop (formantsKept());
+    settings.fractionalHops = formantsKept();
+    settings.transientMode = parameters[TransientModeIndex]->choiceIndex.load (relaxed) != 0;
 
-    // Restarting a voice that sounds would silence it for its latency; it
-    // takes the change at its next hop instead. One that has not sounded yet
-    // loses nothing by starting anew.
+    PitchVoice& voice = voices[index];
+    Retuning how = Retuning::None;
     if (! voice.sounding())
-    {
-        if (level == ReinitLevel::Full)
-            voice.prepare (voices[0].sampleRate);
-        else
-            voice.retune();
-    }
-    else if (ratioSettingsOf (voice) != before)
-    {
-        voice.retuneSeamlessly();
-    }
+        how = level == ReinitLevel::Full ? Retuning::FromSilence : Retuning::Restart;
+    else if (! rule.sameSettings (before))
+        how = Retuning::Seamless;
+    voiceSettings[index] = settings;
+    voice.retune (settings, how);
+}
 
-    voice.setTransientMode (parameters[TransientModeIndex]->choiceIndex.load (relaxed) != 0);
+void PitchEngine::setKeyboardValue (double value)
+{
+    for (int i = 0; i < activeVoiceCount; ++i)
+    {
+        voiceSettings[i].rule.keyboardValue = value;
+        voices[i].retune (voiceSettings[i], Retuning::None);
+    }
 }
 
 bool PitchEngine::formantsKept() const
@@ -176,12 +176,12 @@ void PitchEngine::process (const double* const* inputs, int numSamples, double* 
         applyParameters();
 
     voices[0].process (inputs[0], outputs[0], numSamples);
-    keepers[0].process (inputs[0], outputs[0], numSamples, voices[0].detectedFrequency.load (relaxed), voices[0].ratio);
+    keepers[0].process (inputs[0], outputs[0], numSamples, voices[0].detectedFrequency(), voices[0].ratio());
     secondInput.append (inputs[1], numSamples);
     if (secondVoiceRuns())
     {
         voices[1].process (inputs[1], outputs[1], numSamples);
-        keepers[1].process (inputs[1], outputs[1], numSamples, voices[1].detectedFrequency.load (relaxed), voices[1].ratio);
+        keepers[1].process (inputs[1], outputs[1], numSamples, voices[1].detectedFrequency(), voices[1].ratio());
     }
 
     const double target = activeVoiceCount == 2 ? 1.0 : 0.0;

@@ -18,15 +18,19 @@ class pkView;
 class PitchEngine : public ParameterModel
 {
 public:
-    // Off the audio thread: they allocate.
+    // [message] They allocate.
     void setup (double sampleRate, pcontroller* controller, const ChoiceLists& choiceLists);
     void prepareVoices (double sampleRate);
-    // Audio thread.
+    // [audio, or any while stopped] Hands the parameters to the voices.
     void applyParameters();
+    // [audio]
     void process (const double* const* inputs, int numSamples, double* const* outputs);
-    // Audio thread, or any thread while no block is processed: the voices
-    // return to silence; settings, held keys and the pitch wheel stay.
+    // [audio, or any while stopped] The voices return to silence; settings,
+    // held keys and the pitch wheel stay.
     void reset();
+    // [audio] The keyboard modes' value from the held keys and the wheel,
+    // semitones from C, for the active voices.
+    void setKeyboardValue (double value);
 
     PitchVoice voices[2];
     // After each voice: with "Formants Kept", its formants back where the
@@ -45,7 +49,7 @@ public:
 
 private:
     void prepareSecondInput();
-    void applyToVoice (PitchVoice& voice, ReinitLevel level);
+    void applyToVoice (int index, ReinitLevel level);
     bool formantsKept() const;
     void startSecondVoice (ReinitLevel level);
     bool secondVoiceRuns() const { return activeVoiceCount == 2 || stereoWeight > 0.0; }
@@ -56,6 +60,9 @@ private:
     // Input channel 1, kept in mono too, so that a second voice can start
     // from the history the first one holds.
     ChannelHistory secondInput;
+    double sampleRate = 0.0;
+    // What each voice was last handed.
+    VoiceSettings voiceSettings[2];
     // How far the right wet part is the stereo one rather than voice 0's; it
     // glides between 0 and 1 over channelFadeSeconds.
     double stereoWeight = 0.0;

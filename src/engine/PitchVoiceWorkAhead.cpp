@@ -44,78 +44,43 @@ void PitchVoice::workAhead (int chunk, int hopsRun)
     if (! running || pendingAlignment || chunk <= 0)
         return;
 
-    const int firstHops = hopsBeforeDetection (detectionCounter, detectionInterval, outputHop);
-    const int counterAfter = detectionCounter + (firstHops + 1) * outputHop - detectionInterval;
-    const int secondHops = firstHops + 1 + hopsBeforeDetection (counterAfter, detectionInterval, outputHop);
-    DetectionRun* first = detectionAhead (firstHops * outputHop, nullptr);
-    DetectionRun* second = first == nullptr ? nullptr : detectionAhead (secondHops * outputHop, first);
-    SpliceSearchRun* splice = spliceSearchAhead();
+    const int hop = plan.outputHop();
+    const int interval = lengths.detectionInterval;
+    const AnalysisView history = analysisView();
+    const SpliceInput in = spliceInput();
 
-    const auto detectionLeft = [this] (const DetectionRun* run) -> int64_t {
-        if (run == nullptr || run->finished())
-            return 0;
-        return int64_t { run->endLag - run->nextLag } * integrationLength;
-    };
-    const int64_t spliceLeft = int64_t { spliceCandidates() - (splice != nullptr ? splice->nextCandidate : 1) } * crossfadeLength;
-    const int untilNextHop = hopThreshold - inputFill;
+    const int firstHops = hopsBeforeDetection (detectionCounter, interval, hop);
+    const int counterAfter = detectionCounter + (firstHops + 1) * hop - interval;
+    const int secondHops = firstHops + 1 + hopsBeforeDetection (counterAfter, interval, hop);
+    DetectionRun* first = detection.ahead (history, firstHops * hop, nullptr);
+    DetectionRun* second = first == nullptr ? nullptr : detection.ahead (history, secondHops * hop, first);
+    SpliceSearchRun* splice = splices.ahead (in);
+
+    const int64_t spliceLeft = SpliceSearch::workLeft (in, splice);
+    const int untilNextHop = plan.hopThreshold() - streams.inputFill();
 
     // Each hop before a deadline brings a whole search and its own work.
-    const int64_t ownWork = hopWorkPerSegmentSample * segmentLength;
-    const int64_t wholeSearch = int64_t { spliceCandidates() - 1 } * crossfadeLength;
+    const int64_t ownWork = hopWorkPerSegmentSample * lengths.segment;
+    const int64_t wholeSearch = int64_t { SpliceSearch::candidates (in) - 1 } * lengths.crossfade;
     const auto dueBy = [&] (int hops, int64_t detections) {
         const int64_t work = spliceLeft + hops * (wholeSearch + ownWork) + detections;
-        return ceilingShare (work, callsBefore (untilNextHop, hops, outputHop, chunk));
+        return ceilingShare (work, callsBefore (untilNextHop, hops, hop, chunk));
     };
-    const int64_t firstWork = detectionLeft (first);
+    const int64_t firstWork = detection.workLeft (first);
     const int64_t budget = std::max ({ dueBy (0, 0), dueBy (firstHops, firstWork),
-                                       dueBy (secondHops, firstWork + detectionLeft (second)) });
+                                       dueBy (secondHops, firstWork + detection.workLeft (second)) });
 
     int64_t left = budget - hopsRun * ownWork - workAtHops;
     if (splice != nullptr && left > 0)
-        left -= continueSpliceSearchAhead (*splice, left);
+        left -= splices.advance (*splice, in, left);
     for (DetectionRun* run : { first, second })
     {
         if (run == nullptr || left <= 0)
             return;
         const int from = run->nextLag;
-        continueDetection (*run, from + static_cast<int> (ceilingShare (left, integrationLength)));
-        left -= int64_t { run->nextLag - from } * integrationLength;
+        detection.advance (*run, history, from + static_cast<int> (ceilingShare (left, lengths.integration)));
+        left -= int64_t { run->nextLag - from } * lengths.integration;
         if (! run->finished())
             return;
     }
-}
-
-// The run over the window windowOffset samples into the analysis buffer,
-// begun if need be in a slot other than `keep`'s; none while the window is
-// not wholly buffered.
-DetectionRun* PitchVoice::detectionAhead (int windowOffset, const DetectionRun* keep)
-{
-    if (windowOffset + integrationLength + maxPeriod - 1 > analysisFill)
-        return nullptr;
-    if (DetectionRun* run = detectionCovering (shiftedSamples + windowOffset))
-        return run;
-    DetectionRun& spare = spareDetection (keep);
-    beginDetection (spare, windowOffset);
-    return &spare;
-}
-
-// The next hop's search, once its continuation and first candidate are buffered.
-SpliceSearchRun* PitchVoice::spliceSearchAhead()
-{
-    if (inputFill - outputHop + 1 < 2 || spliceOffset + leadLength + crossfadeLength > inputFill)
-        return nullptr;
-    if (! spliceAhead.covers (streamEpoch, shiftedSamples, outputHop, spliceOffset))
-        beginSpliceSearch();
-    return &spliceAhead;
-}
-
-// Candidate j compares input up to outputHop + j - 1, so the search goes
-// only as far as the input buffered so far. Returns the work done.
-int64_t PitchVoice::continueSpliceSearchAhead (SpliceSearchRun& run, int64_t work)
-{
-    const int buffered = std::min (spliceCandidates(), inputFill - outputHop + 1);
-    const int from = run.nextCandidate;
-    const int end = std::min (buffered, from + static_cast<int> (ceilingShare (work, crossfadeLength)));
-    continueSpliceSearch (end);
-    return int64_t { run.nextCandidate - from } * crossfadeLength;
 }

@@ -41,7 +41,7 @@ void pcontroller::updateDisplay()
     }
     else
     {
-        engine->tunerPosition.store (tunerPositionFor (engine->voices[0].detectedFrequency.load()));
+        engine->tunerPosition.store (tunerPositionFor (engine->voices[0].detectedFrequency()));
         showTunerPosition();
     }
 

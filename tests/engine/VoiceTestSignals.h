@@ -2,6 +2,7 @@
 
 #include "TestSignals.h"
 #include "engine/PitchVoice.h"
+#include "engine/RatioRange.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,22 +44,42 @@ inline double zeroCrossingFrequency (const std::vector<double>& samples, size_t 
     return intervals > 0 ? intervals * sampleRate / (last - first) : 0.0;
 }
 
-inline void prepareFixed (PitchVoice& voice, double sampleRate, int semitones, bool transientMode)
+// Prepares the voice at the rate with the settings, as the engine does.
+inline void prepareWith (PitchVoice& voice, double sampleRate, const VoiceSettings& settings)
 {
-    voice.ratioMode = RatioMode::Fixed;
-    voice.semitones = semitones;
-    voice.prepare (sampleRate);
-    voice.transientMode = transientMode;
+    voice.prepare (sampleRate, lowestRatio());
+    voice.retune (settings, Retuning::FromSilence);
 }
+
+inline VoiceSettings fixedSettings (int semitones, bool transientMode = true)
+{
+    VoiceSettings settings;
+    settings.rule.mode = RatioMode::Fixed;
+    settings.rule.semitones = semitones;
+    settings.transientMode = transientMode;
+    return settings;
+}
+
 // A harmony row in a key, as the engine sets it for "Normal Mode"; row 1 is
 // "3rd Harmony +3/+4", key index 0 "C  / Am".
+inline VoiceSettings harmonySettings (int row = 1, int keyIndex = 0, double detune = 0.0)
+{
+    VoiceSettings settings;
+    settings.rule.mode = RatioMode::Harmony;
+    settings.rule.harmonyRow = row;
+    settings.rule.keyOffset = 12 - keyIndex;
+    settings.rule.semitones = 0;
+    settings.rule.detune = detune;
+    return settings;
+}
+
+inline void prepareFixed (PitchVoice& voice, double sampleRate, int semitones, bool transientMode)
+{
+    prepareWith (voice, sampleRate, fixedSettings (semitones, transientMode));
+}
+
 inline void prepareHarmony (PitchVoice& voice, double sampleRate, int row = 1, int keyIndex = 0, double detune = 0.0)
 {
-    voice.ratioMode = RatioMode::Harmony;
-    voice.harmonyRow = row;
-    voice.keyOffset = 12 - keyIndex;
-    voice.semitones = 0;
-    voice.detune = detune;
-    voice.prepare (sampleRate);
+    prepareWith (voice, sampleRate, harmonySettings (row, keyIndex, detune));
 }
 } // namespace voicetest

@@ -52,7 +52,7 @@ void PitchTraceRecorder::readBlock (const float* output, int frames)
 
     position += frames;
     loudFrames = rmsOf (voice) > quietestRms ? loudFrames + frames : 0;
-    const double inputHz = rmsOf (input) > quietestRms ? plugin.voices[0].detectedFrequency.load() : 0.0;
-    const double outputHz = loudFrames >= measuredSpan ? measurer->voices[0].detectedFrequency.load() / measurerRateFactor : 0.0;
+    const double inputHz = rmsOf (input) > quietestRms ? plugin.voices[0].detectedFrequency() : 0.0;
+    const double outputHz = loudFrames >= measuredSpan ? measurer->voices[0].detectedFrequency() / measurerRateFactor : 0.0;
     traces.push_back ({ (double) position / sampleRate, inputHz, outputHz });
 }

@@ -1,7 +1,6 @@
-#include "PitchVoice.h"
+#include "PitchDetection.h"
 
 #include "MinimumInterpolation.h"
-#include "SquaredDifferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,47 +21,90 @@ int noteOf (double frequency)
 }
 } // namespace
 
-int PitchVoice::detectPitch()
+void PitchDetection::prepare (double rate, const VoiceLengths& lengths)
 {
-    auto& run = detectionRuns[0];
-    beginDetection (run, 0);
-    continueDetection (run, maxPeriod);
-    return finishDetection (run);
+    sampleRate = rate;
+    maxLag = lengths.maxLag;
+    maxPeriod = lengths.maxPeriod;
+    integrationLength = lengths.integration;
+    for (auto* yin : { &yinBuffer, &yinAhead[0], &yinAhead[1] })
+    {
+        yin->assign (static_cast<size_t> (maxPeriod), 0.0);
+        (*yin)[0] = 1.0;
+    }
+    runs[1].slot = 1;
+    detectedFrequency.store (0.0);
+    voiced_ = false;
+}
+
+void PitchDetection::release()
+{
+    maxLag = maxPeriod = integrationLength = 0;
+    for (auto* yin : { &yinBuffer, &yinAhead[0], &yinAhead[1] })
+        yin->clear();
+    detectedFrequency.store (0.0);
+    voiced_ = false;
+}
+
+int PitchDetection::detect (const AnalysisView& history)
+{
+    auto& run = runs[0];
+    begin (run, history, 0);
+    advance (run, history, maxPeriod);
+    return finish (run);
 }
 
 // What a hop's detection reads is buffered well before the hop, so a run
 // begun ahead on the same window is finished rather than repeated.
-int PitchVoice::detectForHop()
+int PitchDetection::detectForHop (const AnalysisView& history, int64_t& work)
 {
-    DetectionRun* run = detectionCovering (shiftedSamples);
+    DetectionRun* run = covering (history.epoch, history.shiftedSamples);
     if (run == nullptr)
     {
-        run = &spareDetection (nullptr);
-        beginDetection (*run, 0);
+        run = &spare (nullptr, history.epoch);
+        begin (*run, history, 0);
     }
     const int from = run->nextLag;
-    continueDetection (*run, maxPeriod);
-    workAtHops += int64_t { run->nextLag - from } * integrationLength;
-    const int note = finishDetection (*run);
+    advance (*run, history, maxPeriod);
+    work += int64_t { run->nextLag - from } * integrationLength;
+    const int note = finish (*run);
     run->windowStart = -1;
     return note;
 }
 
-DetectionRun* PitchVoice::detectionCovering (int64_t windowStart)
+DetectionRun* PitchDetection::ahead (const AnalysisView& history, int windowOffset, const DetectionRun* keep)
 {
-    for (auto& run : detectionRuns)
-        if (run.covers (streamEpoch, windowStart))
+    if (windowOffset + integrationLength + maxPeriod - 1 > history.fill)
+        return nullptr;
+    if (DetectionRun* run = covering (history.epoch, history.shiftedSamples + windowOffset))
+        return run;
+    DetectionRun& s = spare (keep, history.epoch);
+    begin (s, history, windowOffset);
+    return &s;
+}
+
+int64_t PitchDetection::workLeft (const DetectionRun* run) const
+{
+    if (run == nullptr || run->finished())
+        return 0;
+    return int64_t { run->endLag - run->nextLag } * integrationLength;
+}
+
+DetectionRun* PitchDetection::covering (int64_t epoch, int64_t windowStart)
+{
+    for (auto& run : runs)
+        if (run.covers (epoch, windowStart))
             return &run;
     return nullptr;
 }
 
 // A slot other than keep's, the one whose window lies furthest back: a run
 // further on is the next detection's, begun ahead.
-DetectionRun& PitchVoice::spareDetection (const DetectionRun* keep)
+DetectionRun& PitchDetection::spare (const DetectionRun* keep, int64_t epoch)
 {
-    const auto start = [this] (const DetectionRun& run) { return run.epoch == streamEpoch ? run.windowStart : -1; };
-    DetectionRun& a = detectionRuns[0];
-    DetectionRun& b = detectionRuns[1];
+    const auto start = [epoch] (const DetectionRun& run) { return run.epoch == epoch ? run.windowStart : -1; };
+    DetectionRun& a = runs[0];
+    DetectionRun& b = runs[1];
     if (&a == keep)
         return b;
     if (&b == keep)
@@ -70,27 +112,27 @@ DetectionRun& PitchVoice::spareDetection (const DetectionRun* keep)
     return start (a) <= start (b) ? a : b;
 }
 
-// windowOffset: where the window starts in the analysis buffer now.
-void PitchVoice::beginDetection (DetectionRun& run, int windowOffset)
+// windowOffset: where the window starts in the history now.
+void PitchDetection::begin (DetectionRun& run, const AnalysisView& history, int windowOffset)
 {
     const int slot = run.slot;
     run = DetectionRun {};
     run.slot = slot;
-    run.epoch = streamEpoch;
-    run.windowStart = shiftedSamples + windowOffset;
+    run.epoch = history.epoch;
+    run.windowStart = history.shiftedSamples + windowOffset;
     run.endLag = maxPeriod;
-    run.silent = maxPeriod >= 2 && allZero (analysisBuffer.data() + windowOffset, integrationLength + maxPeriod - 1);
+    run.silent = maxPeriod >= 2 && allZero (history.samples + windowOffset, integrationLength + maxPeriod - 1);
 }
 
 // The threshold and minimum logic runs lag by lag over sums computed ahead
 // in blocks (vectorised across lags); a run taken up again goes on from the
 // lag it stopped at, so splitting it changes no result.
-void PitchVoice::continueDetection (DetectionRun& run, int endLag)
+void PitchDetection::advance (DetectionRun& run, const AnalysisView& history, int endLag)
 {
     endLag = std::min (endLag, run.endLag);
     if (run.finished() || run.nextLag >= endLag)
         return;
-    const double* a = analysisBuffer.data() + (run.windowStart - shiftedSamples);
+    const double* a = history.samples + (run.windowStart - history.shiftedSamples);
     double* yin = yinAhead[run.slot].data();
 
     visitSquaredDifferenceSums (differenceSums, a, a, integrationLength, run.nextLag, endLag, [&] (int tau, double d) {
@@ -115,10 +157,11 @@ void PitchVoice::continueDetection (DetectionRun& run, int endLag)
     });
 }
 
-// The run's normalised differences become the voice's, where the tuner's
+// The run's normalised differences become the detector's, where the tuner's
 // tests and the interpolation read them.
-int PitchVoice::finishDetection (DetectionRun& run)
+int PitchDetection::finish (DetectionRun& run)
 {
+    voiced_ = ! run.silent && run.accepted > 0;
     if (run.silent)
         return detectInSilence();
     std::swap (yinBuffer, yinAhead[run.slot]);
@@ -130,14 +173,14 @@ int PitchVoice::finishDetection (DetectionRun& run)
 // the zero guard and every normalised difference is 0: no lag passes the
 // neighbour test and the minimum stays at lag 1. The run's outcome is fixed,
 // so it is taken without the sums, to the bit.
-int PitchVoice::detectInSilence()
+int PitchDetection::detectInSilence()
 {
     double* yin = yinBuffer.data();
     std::fill (yin + 1, yin + maxPeriod, 0.0);
     return publishPeriod (interpolateMinimum (yin, static_cast<uint64_t> (maxLag), 1));
 }
 
-int PitchVoice::publishPeriod (double period)
+int PitchDetection::publishPeriod (double period)
 {
     // A NaN period fails the comparison and gives 0 too.
     const double frequency = period > 0.0 ? sampleRate / period : 0.0;
