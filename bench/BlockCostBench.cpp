@@ -85,7 +85,7 @@ void blockCost (benchmark::State& state)
         if (kind == StereoNoise)
             engine.setParameterValue (MonoStereoIndex, 1.0f);
         for (auto& voice : engine.voices)
-            voice.differenceSums = squaredDifferenceSumsFor (unit);
+            voice.useVectorUnit (unit);
         if (kind == SettledSilence)
             runBlocks (engine, input, blockSize, settlingBlocks, scratch, nullptr);
         runBlocks (engine, input, blockSize, blocks, scratch, &fastest);

@@ -1,5 +1,6 @@
 #include "TestSignals.h"
 #include "engine/PitchVoice.h"
+#include "engine/RatioRange.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,13 +43,15 @@ void voiceProcess (benchmark::State& state)
     const std::vector<double> input = inputFor (state.range (0), rate, count);
     std::vector<double> output (static_cast<size_t> (count));
 
+    VoiceSettings settings;
+    settings.rule.mode = RatioMode::Harmony;
+    settings.rule.harmonyRow = 1;
+    settings.rule.keyOffset = 12;
+    settings.rule.semitones = 0;
     PitchVoice voice;
-    voice.ratioMode = RatioMode::Harmony;
-    voice.harmonyRow = 1;
-    voice.keyOffset = 12;
-    voice.semitones = 0;
-    voice.prepare (rate);
-    voice.differenceSums = squaredDifferenceSumsFor (unit);
+    voice.prepare (rate, lowestRatio());
+    voice.retune (settings, Retuning::FromSilence);
+    voice.useVectorUnit (unit);
 
     for (auto _ : state)
     {

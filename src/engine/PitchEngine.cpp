@@ -37,6 +37,7 @@ void PitchEngine::prepareVoices (double newSampleRate)
         keeper.prepare (sampleRate, voices[0].latency());
     prepareSecondInput();
     applyParameters();
+    tunerFrequency.store (voices[0].detectedFrequency());
 }
 
 // Enough history for every buffer a voice or a keeper fills.
@@ -54,6 +55,7 @@ void PitchEngine::reset()
 {
     voices[0].reset();
     voices[1].reset();
+    tunerFrequency.store (voices[0].detectedFrequency());
     keepers[0].clear();
     keepers[1].clear();
     secondInput.clear();
@@ -177,6 +179,7 @@ void PitchEngine::process (const double* const* inputs, int numSamples, double* 
 
     voices[0].process (inputs[0], outputs[0], numSamples);
     keepers[0].process (inputs[0], outputs[0], numSamples, voices[0].detectedFrequency(), voices[0].ratio());
+    tunerFrequency.store (voices[0].detectedFrequency());
     secondInput.append (inputs[1], numSamples);
     if (secondVoiceRuns())
     {

@@ -43,6 +43,9 @@ public:
     int heldNoteCount = 0;
     double pitchBend = 0.0;
 
+    // Voice 0's latest detection, Hz, published after each block for the tuner.
+    PublishedValue tunerFrequency;
+
     pcontroller* guiController = nullptr;
     std::atomic<double> tunerPosition { 0.0 };
     pkView* tunerView = nullptr;

@@ -63,6 +63,8 @@ public:
 
     // [audio] Where each output sample came from, for the latest hops.
     const SourceMap& sources() const { return sourceMap; }
+    // [audio] What the voice was last handed.
+    const VoiceSettings& currentSettings() const { return settings; }
     // [audio] The ratio the next hop shifts by.
     double ratio() const { return plan.ratio(); }
     // [audio] Whether the voice has produced anything since it was prepared or reset.

@@ -41,7 +41,7 @@ void pcontroller::updateDisplay()
     }
     else
     {
-        engine->tunerPosition.store (tunerPositionFor (engine->voices[0].detectedFrequency()));
+        engine->tunerPosition.store (tunerPositionFor (engine->tunerFrequency.load()));
         showTunerPosition();
     }
 

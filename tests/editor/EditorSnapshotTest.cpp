@@ -62,7 +62,7 @@ TEST_F (EditorFixture, TheTunerWindowShowsTheStripTwoPixelsOnUnderTheGlass)
     const Case cases[] = { { 440.0, 2 }, { 466.1637615, 142 }, { 523.2511306, 422 }, { 435.0, 1654 } };
     for (const auto& c : cases)
     {
-        engine.voices[0].detectedFrequency.store (c.frequency);
+        engine.tunerFrequency.store (c.frequency);
         processor.controller.updateDisplay();
         EXPECT_LE (maxChannelDifference (snapshot (*editor, tunerArea), tunerWith (c.sourceX)), 1) << c.frequency;
     }
@@ -90,7 +90,7 @@ TEST_F (EditorFixture, WritesScreenshotsOfFourStates)
 {
     writeScreenshot (*editor, "editor-defaults.png");
 
-    engine.voices[0].detectedFrequency.store (466.1637615);
+    engine.tunerFrequency.store (466.1637615);
     processor.controller.updateDisplay();
     writeScreenshot (*editor, "editor-sung-a-sharp.png");
 
@@ -98,7 +98,7 @@ TEST_F (EditorFixture, WritesScreenshotsOfFourStates)
     menu (KeyIndex).box.setSelectedItemIndex (7, juce::sendNotificationSync);
     knob (BlendIndex).slider.setValue (0.8, juce::sendNotificationSync);
     knob (DetuneIndex).slider.setValue (0.35, juce::sendNotificationSync);
-    engine.voices[0].detectedFrequency.store (392.0);
+    engine.tunerFrequency.store (392.0);
     processor.controller.updateDisplay();
     writeScreenshot (*editor, "editor-harmony-and-key.png");
 

@@ -108,7 +108,7 @@ TEST_F (EditorFixture, TheLinkAreaOpensTheMakersPageOncePerClick)
 
 TEST_F (EditorFixture, EachTickMovesTheTuner)
 {
-    engine.voices[0].detectedFrequency.store (466.1637615);
+    engine.tunerFrequency.store (466.1637615);
     window (*this).timerCallback();
     EXPECT_EQ (strip().lookAndFeel.sourceX, 142);
 }

@@ -33,18 +33,19 @@ enum class Path
 std::vector<double> shiftedBy (const std::vector<double>& input, double sampleRate, int semitones, Path path)
 {
     PitchVoice voice;
-    voice.setFractionalHop (path != Path::Shifted);
-    prepareFixed (voice, sampleRate, semitones, true);
+    VoiceSettings settings = fixedSettings (semitones, true);
+    settings.fractionalHops = path != Path::Shifted;
+    prepareWith (voice, sampleRate, settings);
     FormantKeeper keeper;
     keeper.setKept (path == Path::Kept);
-    keeper.prepare (sampleRate, voice.latency);
+    keeper.prepare (sampleRate, voice.latency());
     std::vector<double> output (input.size());
     constexpr size_t blockSize = 256;
     for (size_t start = 0; start < input.size(); start += blockSize)
     {
         const int count = static_cast<int> (std::min (input.size() - start, blockSize));
         voice.process (input.data() + start, output.data() + start, count);
-        keeper.process (input.data() + start, output.data() + start, count, voice.detectedFrequency.load(), voice.ratio);
+        keeper.process (input.data() + start, output.data() + start, count, voice.detectedFrequency(), voice.ratio());
     }
     return output;
 }

@@ -125,14 +125,16 @@ TEST_F (MidiKeyboardTest, HeldKeysWheelAndPublishing)
                 for (size_t i = 0; i < c.steps.size(); ++i)
                 {
                     SCOPED_TRACE (::testing::Message() << "event " << i);
-                    engine.voices[0].keyboardValue = untouched;
-                    engine.voices[1].keyboardValue = untouched;
+                    engine.activeVoiceCount = 2;
+                    engine.setKeyboardValue (untouched);
+                    engine.activeVoiceCount = voiceCount;
 
                     const auto bytes = onChannel (c.steps[i].bytes, shift);
                     applyMidiEvent (engine, bytes.data(), (int) bytes.size());
 
-                    EXPECT_NEAR (engine.voices[0].keyboardValue, c.steps[i].published, tolerance);
-                    EXPECT_NEAR (engine.voices[1].keyboardValue, voiceCount == 2 ? c.steps[i].published : untouched, tolerance);
+                    EXPECT_NEAR (engine.voices[0].currentSettings().rule.keyboardValue, c.steps[i].published, tolerance);
+                    EXPECT_NEAR (engine.voices[1].currentSettings().rule.keyboardValue,
+                                 voiceCount == 2 ? c.steps[i].published : untouched, tolerance);
                 }
                 EXPECT_EQ (heldStack(), c.stack);
                 EXPECT_NEAR (engine.pitchBend, c.bend, tolerance);

@@ -267,7 +267,7 @@ TEST_P (StereoSides, AreIdenticalForIdenticalInputsAfterMonoToStereo)
                            setParameter (change, MonoStereoIndex, 1.0f) });
 
     EXPECT_EQ (engine.activeVoiceCount, 2);
-    EXPECT_EQ (engine.voices[1].keyboardValue, 4.0);
+    EXPECT_EQ (engine.voices[1].currentSettings().rule.keyboardValue, 4.0);
     EXPECT_EQ (run.left, run.right);
     EXPECT_EQ (silenceFrom (run.right, 0).holes, 0u);
 }

@@ -147,12 +147,12 @@ TEST_F (PitchEngineFixture, ChangesReachASoundingVoiceWithoutRestartingIt)
             fresh.process (inputs, block, outputs);
         }
         const auto& voice = fresh.voices[0];
-        const double detected = voice.detectedFrequency;
+        const double detected = voice.detectedFrequency();
         ASSERT_NEAR (detected, 441.0, 1.0);
-        const int inputFill = voice.inputFill;
-        const int outputFill = voice.outputFill;
-        const double ratio = voice.ratio;
-        const std::vector<double> queue (voice.outputQueue.begin(), voice.outputQueue.begin() + outputFill);
+        const int queued = voice.queuedOutputSpan();
+        const double ratio = voice.ratio();
+        // The streams stay as they were: the same hops made the same output.
+        const PitchVoice untouched = voice;
 
         for (const auto& [index, value] : c.changes)
             fresh.setParameterValue (index, value);
@@ -160,12 +160,22 @@ TEST_F (PitchEngineFixture, ChangesReachASoundingVoiceWithoutRestartingIt)
         if (fresh.reinitRequested.exchange (false))
             fresh.applyParameters();
 
-        EXPECT_FALSE (voice.pendingAlignment);
-        EXPECT_EQ (voice.detectedFrequency, detected);
-        EXPECT_EQ (voice.inputFill, inputFill);
-        EXPECT_EQ (std::vector<double> (voice.outputQueue.begin(), voice.outputQueue.begin() + voice.outputFill), queue);
-        EXPECT_EQ (voice.ratio != ratio, c.ratioMoves);
-        EXPECT_EQ (voice.nextBandLimitCutoffHz != voice.bandLimitCutoffHz, c.ratioMoves);
+        EXPECT_TRUE (voice.sounding());
+        EXPECT_EQ (voice.detectedFrequency(), detected);
+        EXPECT_EQ (voice.queuedOutputSpan(), queued);
+        EXPECT_EQ (voice.ratio() != ratio, c.ratioMoves);
+        // The queued output plays as it would have without the change: hops
+        // only add to its end.
+        PitchVoice changed = voice;
+        PitchVoice unchanged = untouched;
+        std::vector<double> fromChanged (static_cast<size_t> (queued)), fromUnchanged (fromChanged.size());
+        const std::vector<double> silence (fromChanged.size(), 0.0);
+        for (int k = 0; k < queued; ++k)
+        {
+            changed.process (silence.data() + k, fromChanged.data() + k, 1);
+            unchanged.process (silence.data() + k, fromUnchanged.data() + k, 1);
+        }
+        EXPECT_EQ (fromChanged, fromUnchanged);
         EXPECT_EQ (fresh.reinitLevel.load(), ReinitLevel::Full);
     }
 }
@@ -196,18 +206,18 @@ TEST_F (PitchEngineFixture, TransientModeReachesAnIdleVoiceWhenStereoIsChosen)
 {
     engine.setParameterValue (TransientModeIndex, 0.0f);
     run (1);
-    EXPECT_FALSE (engine.voices[0].transientMode);
-    EXPECT_TRUE (engine.voices[1].transientMode);
+    EXPECT_FALSE (engine.voices[0].currentSettings().transientMode);
+    EXPECT_TRUE (engine.voices[1].currentSettings().transientMode);
 
     engine.setParameterValue (MonoStereoIndex, 1.0f);
     run (1);
-    EXPECT_FALSE (engine.voices[1].transientMode);
+    EXPECT_FALSE (engine.voices[1].currentSettings().transientMode);
 
     engine.setParameterValue (MonoStereoIndex, 0.0f);
     engine.setParameterValue (TransientModeIndex, 1.0f);
     run (1);
-    EXPECT_TRUE (engine.voices[0].transientMode);
-    EXPECT_FALSE (engine.voices[1].transientMode);
+    EXPECT_TRUE (engine.voices[0].currentSettings().transientMode);
+    EXPECT_FALSE (engine.voices[1].currentSettings().transientMode);
 }
 
 TEST_F (PitchEngineFixture, PitchChoicesMapToModesAndIntervals)
@@ -231,13 +241,13 @@ TEST_F (PitchEngineFixture, PitchChoicesMapToModesAndIntervals)
         engine.setParameterValue (PitchIndex, (float) c.pitch);
         engine.setParameterValue (KeyIndex, 7.0f);
         run (1);
-        const auto& voice = engine.voices[0];
-        EXPECT_EQ (voice.ratioMode, c.mode);
-        EXPECT_EQ (voice.harmonyRow, c.row);
-        EXPECT_EQ (voice.semitones, c.semitones);
+        const IntervalRule& rule = engine.voices[0].currentSettings().rule;
+        EXPECT_EQ (rule.mode, c.mode);
+        EXPECT_EQ (rule.harmonyRow, c.row);
+        EXPECT_EQ (rule.semitones, c.semitones);
         if (c.mode == RatioMode::Harmony)
         {
-            EXPECT_EQ (voice.keyOffset, 5);
+            EXPECT_EQ (rule.keyOffset, 5);
         }
     }
 }

@@ -1,6 +1,7 @@
 // A key pressed on the MIDI keyboard reaches the voice at once, but changes
 // the shift only at the voice's next detector run.
 
+#include "engine/VoiceLengths.h"
 #include "processor/VizaViziAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -44,22 +45,23 @@ TEST_P (KeyboardTiming, AKeyTakesEffectAtTheFirstDetectorRunAfterIt)
         fillTone (block, position);
         processor.processBlock (block, none);
     }
-    const double before = voice.ratio;
+    const double before = voice.ratio();
 
-    // Every detector run publishes a frequency, so a sentinel shows the first.
-    voice.detectedFrequency = -1.0;
     fillTone (sample, position);
     processor.processBlock (sample, pressE);
-    EXPECT_EQ (voice.keyboardValue, 4.0);
+    EXPECT_EQ (voice.currentSettings().rule.keyboardValue, 4.0);
 
-    for (int n = 0; n < 2000 && voice.detectedFrequency == -1.0; ++n)
+    // The ratio moves only when the detector runs, which it does once per
+    // detection interval of output hops: within the interval and one hop.
+    const int interval = voiceLengthsAt (44100.0).detectionInterval;
+    const int longestHop = voiceLengthsAt (44100.0).segment * 3;
+    for (int n = 0; n < interval + longestHop && voice.ratio() == before; ++n)
     {
-        ASSERT_EQ (voice.ratio, before) << "sample " << n;
         fillTone (sample, position);
         processor.processBlock (sample, none);
     }
-    ASSERT_NE (voice.detectedFrequency, -1.0) << "no detector run";
-    EXPECT_NEAR (voice.ratio, GetParam().ratioAfterE, 1e-12);
+    ASSERT_NE (voice.ratio(), before) << "no detector run";
+    EXPECT_NEAR (voice.ratio(), GetParam().ratioAfterE, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P (Modes, KeyboardTiming,

@@ -58,7 +58,7 @@ TEST_F (ProcessorFixture, FixedAnswers)
     EXPECT_TRUE (processor.getParameters().isEmpty());
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_EQ (processor.controller.sampleRate, 44100.0);
-    EXPECT_EQ (processor.engine.voices[0].sampleRate, 44100.0);
+    EXPECT_EQ (processor.engine.voices[0].latency(), voiceLatency (44100.0));
     EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
 }
@@ -169,7 +169,7 @@ TEST_F (ProcessorFixture, ZeroLengthBlockStillRunsTheMidiStep)
     midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
     processor.processBlock (empty, midi);
     EXPECT_EQ (processor.engine.heldNoteCount, 1);
-    EXPECT_DOUBLE_EQ (processor.engine.voices[0].keyboardValue, 4.0); // E, counted from C
+    EXPECT_DOUBLE_EQ (processor.engine.voices[0].currentSettings().rule.keyboardValue, 4.0); // E, counted from C
 }
 
 TEST_F (ProcessorFixture, PrepareToPlayRepreparesOnlyForANewRate)
@@ -177,16 +177,16 @@ TEST_F (ProcessorFixture, PrepareToPlayRepreparesOnlyForANewRate)
     juce::AudioBuffer<float> buffer (2, 512);
     fillTone (buffer);
     run (buffer);
-    ASSERT_FALSE (processor.engine.voices[0].pendingAlignment);
+    ASSERT_TRUE (processor.engine.voices[0].sounding());
 
     processor.prepareToPlay (44100.0, 512);
-    EXPECT_FALSE (processor.engine.voices[0].pendingAlignment);
+    EXPECT_TRUE (processor.engine.voices[0].sounding());
 
     processor.prepareToPlay (48000.0, 512);
     EXPECT_EQ (processor.controller.sampleRate, 48000.0);
-    EXPECT_EQ (processor.engine.voices[0].sampleRate, 48000.0);
-    EXPECT_EQ (processor.engine.voices[1].sampleRate, 48000.0);
-    EXPECT_TRUE (processor.engine.voices[0].pendingAlignment);
+    EXPECT_EQ (processor.engine.voices[0].latency(), voiceLatency (48000.0));
+    EXPECT_EQ (processor.engine.voices[1].latency(), voiceLatency (48000.0));
+    EXPECT_FALSE (processor.engine.voices[0].sounding());
     EXPECT_EQ (processor.engine.reinitLevel.load(), ReinitLevel::Full);
 }
 

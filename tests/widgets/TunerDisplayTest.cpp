@@ -15,7 +15,7 @@ struct TunerFixture : ControllerFixture
 {
     void SetUp() override { controller.buildControls(); }
 
-    void sing (double frequency) { engine.voices[0].detectedFrequency.store (frequency); }
+    void sing (double frequency) { engine.tunerFrequency.store (frequency); }
     int shownOffset() { return engine.tunerView->lookAndFeel.sourceX; }
 };
 
