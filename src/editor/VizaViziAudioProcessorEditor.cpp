@@ -1,5 +1,6 @@
 #include "VizaViziAudioProcessorEditor.h"
 
+#include "../engine/ThreadRole.h"
 #include "../processor/EditorFactory.h"
 #include "../processor/VizaViziAudioProcessor.h"
 #include "../widgets/LeaveKeysToTheHost.h"
@@ -9,6 +10,9 @@
 VizaViziAudioProcessorEditor::VizaViziAudioProcessorEditor (VizaViziAudioProcessor& processor)
     : juce::AudioProcessorEditor (processor), ownerProcessor (&processor)
 {
+    // Editors live on the message thread: debug builds check from here on
+    // that nothing only the audio thread may do runs on it.
+    markMessageThread();
     guiController = &processor.controller;
     processor.editorSlot.component = this;
     leaveKeysToTheHost (*this);

@@ -21,11 +21,14 @@ void PitchVoice::prepare (double newSampleRate, double newLowestRatio)
         transients.release();
         detection.release();
         reader.release();
-        sourceMap.clear();
+        sourceMap.prepare (0);
         return;
     }
     lengths = voiceLengthsAt (sampleRate);
     latency_ = lengths.maxLag + static_cast<int> (lengths.segment / lowestRatio) - 1;
+    // A call's samples came from hops that ran during it or up to the
+    // latency before it, each at least a crossfade long.
+    sourceMap.prepare ((latency_ + mappedCallLength) / lengths.crossfade + 2);
     startFromSilence();
 }
 
@@ -225,10 +228,11 @@ SplicePoint PitchVoice::chooseSplice()
 }
 
 // Segment position p reads input buffer index from + p - 1 up to the
-// crossfade, and the run that ends before `to` after it.
+// crossfade, and the run that ends before `to` after it; the band limit
+// delays what it reads by its own delay.
 void PitchVoice::recordSource (SplicePoint from, SplicePoint to)
 {
-    const double bufferStart = static_cast<double> (streams.received() - streams.inputFill());
+    const double bufferStart = static_cast<double> (streams.received() - streams.inputFill()) - reader.delay();
     SourceMap::Hop hop;
     hop.outputStart = streams.returned() + streams.silenceDue() + streams.outputFill();
     hop.count = plan.outputHop();

@@ -61,8 +61,10 @@ public:
     // splice search's sums; every unit gives the same bits.
     void useVectorUnit (VectorUnit unit);
 
-    // [audio] Where each output sample came from, for the latest hops.
+    // [audio] Where each output sample came from: every sample returned by
+    // the latest call, for calls of up to mappedCallLength samples.
     const SourceMap& sources() const { return sourceMap; }
+    static constexpr int mappedCallLength = 8192;
     // [audio] What the voice was last handed.
     const VoiceSettings& currentSettings() const { return settings; }
     // [audio] The ratio the next hop shifts by.

@@ -1,6 +1,7 @@
 #include "SegmentReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -42,9 +43,37 @@ void SegmentReader::release()
 // restart here anyway, so the filter restarts from rest with them.
 void SegmentReader::restart (double ratio)
 {
-    cutoff = nextCutoff = cutoffFor (ratio, sampleRate);
+    nextCutoff = cutoffFor (ratio, sampleRate);
+    design (nextCutoff);
+}
+
+// The filter from rest with the design for cutoffHz. Its delay is measured
+// on a copy, which needs no allocation: everything is held inline.
+void SegmentReader::design (double cutoffHz)
+{
+    cutoff = cutoffHz;
     filter.configure (sampleRate, cutoff);
     filter.state = {};
+
+    constexpr int span = 32;
+    double response[span] {};
+    response[0] = 1.0;
+    BandLimitLowPass probe = filter;
+    probe.filterInPlace (span, response);
+    int peak = 0;
+    for (int k = 1; k < span; ++k)
+        if (std::fabs (response[k]) > std::fabs (response[peak]))
+            peak = k;
+    delay_ = peak;
+    if (peak > 0 && peak < span - 1)
+    {
+        const double before = std::fabs (response[peak - 1]);
+        const double at = std::fabs (response[peak]);
+        const double after = std::fabs (response[peak + 1]);
+        const double curvature = before - 2.0 * at + after;
+        if (curvature < 0.0)
+            delay_ += 0.5 * (before - after) / curvature;
+    }
 }
 
 void SegmentReader::fadeTo (double ratio)
@@ -113,9 +142,7 @@ void SegmentReader::fadeToNextBandLimit()
     std::copy (incoming, incoming + n, outgoing);
     filter.filterInPlace (n, outgoing);
 
-    cutoff = nextCutoff;
-    filter.configure (sampleRate, cutoff);
-    filter.state = {};
+    design (nextCutoff);
     filter.filterInPlace (n, incoming);
 
     for (int k = 0; k < n; ++k)

@@ -45,12 +45,16 @@ public:
     // rate; shifting down keeps a small margin below it.
     static double cutoffFor (double ratio, double sampleRate);
     double cutoffHz() const { return cutoff; }
+    // Segment samples by which the band limit delays a click: where its
+    // impulse response peaks, between samples.
+    double delay() const { return delay_; }
     double nextCutoffHz() const { return nextCutoff; }
     const double* segment() const { return segment_.data(); }
 
 private:
     void bandLimit();
     void fadeToNextBandLimit();
+    void design (double cutoffHz);
 
     double sampleRate = 0.0;
     int lead = 0;
@@ -64,4 +68,5 @@ private:
     // The cutoff the filter is designed for, and the one the next hop fades to.
     double cutoff = 0.0;
     double nextCutoff = 0.0;
+    double delay_ = 0.0;
 };

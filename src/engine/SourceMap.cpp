@@ -1,7 +1,18 @@
 #include "SourceMap.h"
 
+#include <algorithm>
+
+void SourceMap::prepare (int newCapacity)
+{
+    capacity = newCapacity;
+    hops.assign (static_cast<size_t> (capacity), Hop {});
+    next = count = 0;
+}
+
 void SourceMap::add (const Hop& hop)
 {
+    if (capacity == 0)
+        return;
     hops[static_cast<size_t> (next)] = hop;
     next = (next + 1) % capacity;
     if (count < capacity)
@@ -23,9 +34,8 @@ std::optional<SourceMap::Source> SourceMap::sourceOf (int64_t outputSample) cons
         // input copied into the segment starts at position 1.
         const double position = h.readPhase + static_cast<double> (j) * h.step;
         const double intoCrossfade = position - h.crossfadeStart;
-        const bool fadedIn = intoCrossfade >= 0.5 * h.crossfade;
-        const double input = fadedIn ? h.target + intoCrossfade : h.readStart + position;
-        return Source { input, h.ratio, h.voiced };
+        const double weight = intoCrossfade > 0.0 ? std::min (1.0, intoCrossfade / h.crossfade) : 0.0;
+        return Source { h.readStart + position, h.target + intoCrossfade, weight, h.ratio, h.voiced };
     }
     return std::nullopt;
 }

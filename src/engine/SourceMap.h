@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Where a voice's output came from: for each hop, the output samples it
 // made and the stretch of input it read them from.
@@ -10,13 +10,14 @@
 // Output sample n is the n-th sample the voice returned, and input sample i
 // the i-th it was given, both counted from 0 since the voice was prepared or
 // reset (input before the first is the silence it pretends at alignment).
-// A hop's output sample j reads the spliced stream at position
-// readPhase + j * step, where position p is input sample readStart + p up
-// to the crossfade (p < crossfadeStart) and target + p - crossfadeStart
-// after it (the run the crossfade moves into) once that weighs more.
+// A hop's output sample j reads its segment at position readPhase + j * step:
+// input position readStart + p, and from the crossfade on (p >=
+// crossfadeStart) also target + p - crossfadeStart, the run the crossfade
+// moves into, with a weight growing from 0 to 1 over the crossfade.
 //
 // Not thread-safe: written by the voice as it runs its hops, read on the
-// same thread. Holds the latest hops in a fixed ring; never allocates.
+// same thread. Holds the latest hops in a ring sized by prepare(); nothing
+// else allocates.
 class SourceMap
 {
 public:
@@ -40,26 +41,33 @@ public:
         bool voiced = false;
     };
 
-    // Where an output sample came from.
+    // Where an output sample came from. Inside a crossfade it blends two
+    // stretches of input: the old segment's continuation, weighing
+    // 1 - crossfadeWeight, and the run the crossfade moves into.
     struct Source
     {
-        // Input position, between samples.
+        // Input positions, between samples.
         double input;
+        double crossfadeInput;
+        // 0 outside the crossfade.
+        double crossfadeWeight;
         double ratio;
         bool voiced;
+
+        double dominantInput() const { return crossfadeWeight >= 0.5 ? crossfadeInput : input; }
     };
 
+    // Allocates room for the latest `hops` hops.
+    void prepare (int hops);
     void clear() { count = 0; }
     void add (const Hop& hop);
     // Empty when the sample is silence before the first hop, or older than
-    // the hops held. Holds more hops than the voice's latency spans at any
-    // ratio, so every output sample the voice is about to return is found.
+    // the hops held.
     std::optional<Source> sourceOf (int64_t outputSample) const;
 
-    static constexpr int capacity = 64;
-
 private:
-    std::array<Hop, capacity> hops {};
+    std::vector<Hop> hops;
     int next = 0;
     int count = 0;
+    int capacity = 0;
 };

@@ -1,6 +1,7 @@
 #include "VizaViziAudioProcessor.h"
 
 #include "../engine/MidiKeyboard.h"
+#include "../engine/ThreadRole.h"
 #include "../engine/VoiceLatency.h"
 #include "EditorFactory.h"
 
@@ -9,6 +10,9 @@
 
 namespace
 {
+// Blocks a host sends before it announces any size are taken in pieces of this.
+constexpr int unannouncedBlockSize = 512;
+
 void openMakerPage()
 {
     juce::URL (makerPageAddress).launchInDefaultBrowser();
@@ -27,17 +31,19 @@ VizaViziAudioProcessor::VizaViziAudioProcessor()
     controller.container.component = editorSlot.component;
     engine.openWebPage = openMakerPage;
     engine.setup (controller.sampleRate, &controller, controller.choiceLists);
+    growScratch (unannouncedBlockSize);
 }
 
 VizaViziAudioProcessor::~VizaViziAudioProcessor() = default;
 
 // The scratch arrays are sized for the announced block here, off the audio
-// thread; growing in processBlock stays for a host that sends more.
+// thread; a host that sends more gets its block processed in pieces.
 // After releaseResources the host starts anew, so at the same rate the
 // voices return to silence rather than play what they held before the stop;
 // without one (a host announcing a new block size) they go on undisturbed.
 void VizaViziAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    QUINTALOOM_NOT_ON_AUDIO_THREAD();
     growScratch (maximumExpectedSamplesPerBlock);
     const bool released = std::exchange (streamsReleased, false);
     if (sampleRate != controller.sampleRate)
@@ -77,8 +83,12 @@ bool VizaViziAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
     return layouts.getMainInputChannelSet() == output;
 }
 
+// MIDI first, as for any block; then the audio in pieces no longer than the
+// scratch arrays, which the engine answers as it would the whole block: its
+// output does not depend on how the host cuts the input.
 void VizaViziAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    const ScopedThreadRole audioThread (ThreadRole::Audio);
     juce::ScopedNoDenormals noDenormals;
 
     const int numSamples = buffer.getNumSamples();
@@ -86,20 +96,30 @@ void VizaViziAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     for (int ch = inputChannels; ch < getTotalNumOutputChannels(); ++ch)
         buffer.clear (ch, 0, numSamples);
 
-    growScratch (numSamples);
-    const int channels = juce::jmin (inputChannels, 2, buffer.getNumChannels());
-    readHostChannels (buffer, channels, numSamples);
-
-    auto bus = getBusBuffer (buffer, true, 0);
     applyMidi (midiMessages);
+    const int channels = juce::jmin (inputChannels, 2, buffer.getNumChannels());
+    // At least one pass, so that a block without samples still reaches the engine.
+    int start = 0;
+    do
+    {
+        const int piece = juce::jmin (numSamples - start, scratchCapacity);
+        processPiece (buffer, channels, start, piece);
+        start += piece;
+    } while (start < numSamples);
+}
+
+void VizaViziAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int channels, int start, int numSamples)
+{
+    readHostChannels (buffer, channels, start, numSamples);
 
     const double* inputs[2] = { scratch[0].get(), scratch[1].get() };
     double* outputs[2] = { scratch[2].get(), scratch[3].get() };
     engine.process (inputs, numSamples, outputs);
 
+    auto bus = getBusBuffer (buffer, true, 0);
     for (int ch = 0; ch < juce::jmin (channels, bus.getNumChannels()); ++ch)
     {
-        float* destination = bus.getWritePointer (ch);
+        float* destination = bus.getWritePointer (ch) + start;
         for (int k = 0; k < numSamples; ++k)
             destination[k] = (float) outputs[ch][k];
     }
@@ -118,11 +138,11 @@ void VizaViziAudioProcessor::growScratch (int numSamples)
 
 // A NaN or infinity would stay in the voices' filters for the life of the
 // instance, so the host border turns it into silence.
-void VizaViziAudioProcessor::readHostChannels (const juce::AudioBuffer<float>& buffer, int channels, int numSamples)
+void VizaViziAudioProcessor::readHostChannels (const juce::AudioBuffer<float>& buffer, int channels, int start, int numSamples)
 {
     for (int ch = 0; ch < channels; ++ch)
     {
-        const float* source = buffer.getReadPointer (ch);
+        const float* source = buffer.getReadPointer (ch) + start;
         double* destination = scratch[ch].get();
         for (int k = 0; k < numSamples; ++k)
             destination[k] = std::isfinite (source[k]) ? (double) source[k] : 0.0;

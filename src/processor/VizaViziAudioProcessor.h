@@ -53,10 +53,12 @@ public:
 
 private:
     void growScratch (int numSamples);
-    void readHostChannels (const juce::AudioBuffer<float>& buffer, int channels, int numSamples);
+    void processPiece (juce::AudioBuffer<float>& buffer, int channels, int start, int numSamples);
+    void readHostChannels (const juce::AudioBuffer<float>& buffer, int channels, int start, int numSamples);
     void applyMidi (const juce::MidiBuffer& midiMessages);
 
-    // Two input arrays, then two output arrays. They only ever grow.
+    // Two input arrays, then two output arrays, sized off the audio thread.
+    // They only ever grow.
     std::unique_ptr<double[]> scratch[4];
     int scratchCapacity = 0;
     // Set when the host stops processing; what the voices then hold belongs

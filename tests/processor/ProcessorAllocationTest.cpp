@@ -1,6 +1,7 @@
 // The host's audio thread must never wait on the allocator: prepareToPlay
 // sizes everything for the announced block, so from the first block on
-// processBlock allocates nothing, whatever the parameters and MIDI do.
+// processBlock allocates nothing, whatever the parameters and MIDI do, and
+// whatever the block size, longer than announced too.
 
 #include "processor/VizaViziAudioProcessor.h"
 
@@ -24,11 +25,12 @@ TEST (ProcessorAllocation, NoneFromTheFirstBlockOn)
 {
     VizaViziAudioProcessor processor;
     processor.prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> buffer (2, 512);
+    juce::AudioBuffer<float> buffer (2, 2048);
     juce::MidiBuffer midi;
     midi.ensureSize (64);
     fill (buffer, 0);
-    int allocations = countingallocator::allocationsDuring ([&] { processor.processBlock (buffer, midi); });
+    juce::AudioBuffer<float> first (buffer.getArrayOfWritePointers(), 2, 512);
+    int allocations = countingallocator::allocationsDuring ([&] { processor.processBlock (first, midi); });
 
     // Each change lands at the start of a block: new intervals, the switch
     // to two voices and back and to two again (the second voice then takes
@@ -52,7 +54,8 @@ TEST (ProcessorAllocation, NoneFromTheFirstBlockOn)
             midi.addEvent (juce::MidiMessage::noteOn (1, 60 + block % 12, (juce::uint8) 90), block % 512);
             midi.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 3);
         }
-        const int size = block % 7 == 0 ? 100 : 512;
+        // Now and then shorter than announced, or longer.
+        const int size = block % 7 == 0 ? 100 : block % 11 == 0 ? 2048 : 512;
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, size);
 
         allocations += countingallocator::allocationsDuring ([&] { processor.processBlock (view, midi); });

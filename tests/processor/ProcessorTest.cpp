@@ -132,34 +132,52 @@ TEST_F (ProcessorFixture, MonoModeFeedsBothChannelsFromChannelZero)
 
 TEST_F (ProcessorFixture, PrepareToPlaySizesTheScratchForTheAnnouncedBlock)
 {
+    const int unannounced = processor.getScratchCapacity();
+    EXPECT_GT (unannounced, 0);
     processor.prepareToPlay (44100.0, 0);
-    EXPECT_EQ (processor.getScratchCapacity(), 0);
-    processor.prepareToPlay (44100.0, 480);
-    EXPECT_EQ (processor.getScratchCapacity(), 480);
+    EXPECT_EQ (processor.getScratchCapacity(), unannounced);
+    processor.prepareToPlay (44100.0, 4 * unannounced);
+    EXPECT_EQ (processor.getScratchCapacity(), 4 * unannounced);
     processor.prepareToPlay (48000.0, 256);
-    EXPECT_EQ (processor.getScratchCapacity(), 480);
+    EXPECT_EQ (processor.getScratchCapacity(), 4 * unannounced);
 }
 
-TEST_F (ProcessorFixture, ScratchGrowsOnlyForLongerBlocks)
+// A host may send a block longer than it announced. It is processed in
+// pieces of the announced size, to the same output as announced-size blocks,
+// and the scratch arrays stay as they were.
+TEST (ProcessorLongBlocks, GiveTheSameOutputAsAnnouncedBlocks)
 {
-    EXPECT_EQ (processor.getScratchCapacity(), 0);
+    constexpr int announced = 256;
+    constexpr int sent = 1500;
+    VizaViziAudioProcessor cut, whole;
+    for (auto* p : { &cut, &whole })
+    {
+        p->engine.setParameterValue (PitchIndex, 13.0f);
+        p->engine.setParameterValue (MonoStereoIndex, 1.0f);
+    }
+    cut.prepareToPlay (44100.0, announced);
+    whole.prepareToPlay (44100.0, sent);
+    const double* scratch = cut.getScratchArray (0);
 
-    juce::AudioBuffer<float> empty (2, 0);
-    run (empty);
-    EXPECT_EQ (processor.getScratchCapacity(), 0);
-
-    juce::AudioBuffer<float> block512 (2, 512), block64 (2, 64), block1024 (2, 1024);
-    run (block512);
-    const double* first = processor.getScratchArray (0);
-    EXPECT_EQ (processor.getScratchCapacity(), 512);
-
-    run (block64);
-    run (block512);
-    EXPECT_EQ (processor.getScratchArray (0), first);
-    EXPECT_EQ (processor.getScratchCapacity(), 512);
-
-    run (block1024);
-    EXPECT_EQ (processor.getScratchCapacity(), 1024);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 12; ++block)
+    {
+        juce::AudioBuffer<float> a (2, sent), b (2, sent);
+        for (int k = 0; k < sent; ++k)
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const float x = 0.4f * (float) std::sin (0.03 * (block * sent + k) * (ch + 1));
+                a.setSample (ch, k, x);
+                b.setSample (ch, k, x);
+            }
+        cut.processBlock (a, midi);
+        whole.processBlock (b, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < sent; ++k)
+                ASSERT_EQ (a.getSample (ch, k), b.getSample (ch, k)) << "block " << block << " channel " << ch << " sample " << k;
+    }
+    EXPECT_EQ (cut.getScratchCapacity(), announced);
+    EXPECT_EQ (cut.getScratchArray (0), scratch);
 }
 
 TEST_F (ProcessorFixture, ZeroLengthBlockStillRunsTheMidiStep)
