@@ -80,6 +80,9 @@ public:
 
     const double* marks() const { return copy.data(); }
     TransientState state() const { return { filter.state, current.fastEnvelope, current.slowEnvelope, current.inTransient }; }
+    // Whether it has learnt the two states silence settles into; silent input
+    // then moves it on without the filter.
+    bool knowsSilentCycle() const { return silentCycle.known; }
 
 private:
     double follow (TransientState& s, double filtered) const;

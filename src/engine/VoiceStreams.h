@@ -59,6 +59,7 @@ public:
     int analysisFill() const { return analysisFill_; }
     int analysisCapacity() const { return static_cast<int> (analysisBuffer.size()); }
     int outputFill() const { return outputFill_; }
+    int queueCapacity() const { return static_cast<int> (outputQueue.size()); }
     int silenceDue() const { return silenceDue_; }
     // Samples shifted out of the input buffer so far, and a count raised
     // whenever buffered input is replaced or realigned: together they say

@@ -4,6 +4,10 @@
 
 #include "CountingAllocator.h"
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 using namespace voicetest;
 using countingallocator::allocationsDuring;
 
@@ -28,23 +32,67 @@ TEST (VoiceAllocation, NoneOnTheAudioPathAfterPrepare)
     EXPECT_EQ (count, 0);
 }
 
-// The engine prepares a voice on the audio thread after a Detune change,
-// always at the rate it already has.
-TEST (VoiceAllocation, NoneWhenPreparedAgainAtTheSameRate)
+// What a restart may draw on: the voice's settings, and another voice
+// sounding on a second channel, with that channel's history.
+struct RestartScene
 {
+    VoiceSettings settings;
+    PitchVoice other;
+    std::vector<double> otherHistory;
+};
+
+struct RestartCase
+{
+    std::string name;
+    std::function<void (PitchVoice&, const RestartScene&)> restart;
+};
+
+void PrintTo (const RestartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VoiceAllocationOnRestart : public testing::TestWithParam<RestartCase> {};
+
+// The engine retunes and resets voices on the audio thread, and lets one
+// take over another there; preparing again at the rate a voice already has
+// reuses every buffer too.
+TEST_P (VoiceAllocationOnRestart, NoneForTheRestartNorTheBlocksAfterIt)
+{
+    const auto& c = GetParam();
+    RestartScene scene;
+    scene.settings = fixedSettings (-12, true);
+    prepareHarmony (scene.other, 48000.0);
+    runInBlocks (scene.other, harmonicPhrase ({ 220.0, 330.0 }, 48000.0, 4000), 256);
+    scene.otherHistory = whiteNoise (20000, 3);
+
     const auto input = whiteNoise (20000);
     PitchVoice voice;
-    prepareFixed (voice, 48000.0, -12, true);
+    prepareWith (voice, 48000.0, scene.settings);
     std::vector<double> output (input.size());
     voice.process (input.data(), output.data(), 10000);
 
     const int count = allocationsDuring ([&] {
-        voice.prepare (48000.0);
+        c.restart (voice, scene);
         voice.process (input.data() + 10000, output.data() + 10000, 10000);
     });
 
     EXPECT_EQ (count, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P (
+    Restarts, VoiceAllocationOnRestart,
+    testing::Values (
+        RestartCase { "PrepareAgain", [] (PitchVoice& v, const RestartScene&) { v.prepare (48000.0, lowestRatio()); } },
+        RestartCase { "FromSilence", [] (PitchVoice& v, const RestartScene& s) { v.retune (s.settings, Retuning::FromSilence); } },
+        RestartCase { "Restart", [] (PitchVoice& v, const RestartScene& s) { v.retune (s.settings, Retuning::Restart); } },
+        RestartCase { "Seamless", [] (PitchVoice& v, const RestartScene&) { v.retune (fixedSettings (4, true), Retuning::Seamless); } },
+        RestartCase { "KeyboardOnly", [] (PitchVoice& v, const RestartScene& s) { v.retune (s.settings, Retuning::None); } },
+        RestartCase { "Reset", [] (PitchVoice& v, const RestartScene&) { v.reset(); } },
+        RestartCase { "TakeOver", [] (PitchVoice& v, const RestartScene& s) {
+                         v.takeOver (s.other, s.otherHistory.data() + s.otherHistory.size());
+                     } }),
+    [] (const auto& info) { return info.param.name; });
 
 TEST (VoiceAllocation, TheCounterSeesAnAllocation)
 {

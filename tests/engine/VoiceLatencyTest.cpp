@@ -1,5 +1,7 @@
 #include "VoiceTestSignals.h"
+#include "engine/HopPlan.h"
 #include "engine/VoiceLatency.h"
+#include "engine/VoiceLengths.h"
 
 #include <gtest/gtest.h>
 
@@ -101,27 +103,54 @@ TEST_P (WetDelay, IsTheStatedLatencyForClickAndNoise)
 INSTANTIATE_TEST_SUITE_P (BlockSizes, WetDelay, testing::Values (1, 64, 512, 836, 837, 1024, 2048, 4096, 8192, 65536));
 
 // A hop runs once hopThreshold samples wait, so the latency must reach the
-// longest threshold less one; at the lowest ratio it is exactly that.
+// longest threshold less one; at the lowest ratio it is exactly that. Fed
+// one sample per call, the voice then holds nothing queued just before each
+// hop: the first sample a hop builds is due on the call that runs it.
 TEST (VoiceLatency, CoversTheLongestHopThreshold)
 {
+    VoiceSettings lowest;
+    lowest.rule.mode = RatioMode::KeyboardModu;
+    lowest.rule.semitones = -12;
+    lowest.rule.keyboardValue = -2.0;
+    lowest.rule.detune = -1.0;
     for (const double rate : { 400.0, 8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0 })
     {
         SCOPED_TRACE (rate);
         PitchVoice voice;
-        voice.ratioMode = RatioMode::KeyboardModu;
-        voice.semitones = -12;
-        voice.keyboardValue = -2.0;
-        voice.detune = -1.0;
-        voice.prepare (rate);
+        prepareWith (voice, rate, lowest);
+        ASSERT_EQ (voice.ratio(), lowestRatio());
 
-        EXPECT_EQ (voice.latency, voiceLatency (rate));
-        EXPECT_EQ (voice.hopThreshold - 1, voiceLatency (rate));
+        HopPlan plan;
+        plan.configure (voiceLengthsAt (rate), lowestRatio());
+        plan.setRatio (voice.ratio());
+        EXPECT_EQ (voice.latency(), voiceLatency (rate));
+        EXPECT_EQ (plan.hopThreshold() - 1, voiceLatency (rate));
+
+        const double silence = 0.0;
+        double unused = 0.0;
+        int leastQueued = voice.latency();
+        for (int t = 0; t < plan.hopThreshold() + 3 * plan.outputHop(); ++t)
+        {
+            voice.process (&silence, &unused, 1);
+            leastQueued = std::min (leastQueued, voice.queuedOutputSpan());
+        }
+        EXPECT_EQ (leastQueued, 0);
     }
 }
 
+// There the voice passes its input through, unchanged and undelayed.
 TEST (VoiceLatency, IsZeroWhereTheVoiceDoesNotRun)
 {
+    const auto input = whiteNoise (300);
     for (const double rate : { 0.0, 1.0, 300.0, 399.9, -44100.0, 768001.0, std::nan (""), static_cast<double> (INFINITY) })
-        EXPECT_EQ (voiceLatency (rate), 0) << rate;
+    {
+        SCOPED_TRACE (rate);
+        EXPECT_EQ (voiceLatency (rate), 0);
+        PitchVoice voice;
+        prepareFixed (voice, rate, 7, true);
+        EXPECT_EQ (voice.latency(), 0);
+        EXPECT_EQ (runInBlocks (voice, input, 64), input);
+        EXPECT_FALSE (voice.sounding());
+    }
 }
 } // namespace
