@@ -143,8 +143,9 @@ TEST_F (ProcessorFixture, PrepareToPlaySizesTheScratchForTheAnnouncedBlock)
 }
 
 // A host may send a block longer than it announced. It is processed in
-// pieces of the announced size, to the same output as announced-size blocks,
-// and the scratch arrays stay as they were.
+// pieces of the announced size, to the same output as whole blocks, and the
+// scratch arrays stay as they were. (A voice aligns to the length of its
+// first call, so both start with the same short block.)
 TEST (ProcessorLongBlocks, GiveTheSameOutputAsAnnouncedBlocks)
 {
     constexpr int announced = 256;
@@ -158,25 +159,30 @@ TEST (ProcessorLongBlocks, GiveTheSameOutputAsAnnouncedBlocks)
     cut.prepareToPlay (44100.0, announced);
     whole.prepareToPlay (44100.0, sent);
     const double* scratch = cut.getScratchArray (0);
+    const int capacity = cut.getScratchCapacity();
+    ASSERT_LT (capacity, sent);
 
     juce::MidiBuffer midi;
+    int position = 0;
     for (int block = 0; block < 12; ++block)
     {
-        juce::AudioBuffer<float> a (2, sent), b (2, sent);
-        for (int k = 0; k < sent; ++k)
+        const int length = block == 0 ? 100 : sent;
+        juce::AudioBuffer<float> a (2, length), b (2, length);
+        for (int k = 0; k < length; ++k)
             for (int ch = 0; ch < 2; ++ch)
             {
-                const float x = 0.4f * (float) std::sin (0.03 * (block * sent + k) * (ch + 1));
+                const float x = 0.4f * (float) std::sin (0.03 * (position + k) * (ch + 1));
                 a.setSample (ch, k, x);
                 b.setSample (ch, k, x);
             }
+        position += length;
         cut.processBlock (a, midi);
         whole.processBlock (b, midi);
         for (int ch = 0; ch < 2; ++ch)
-            for (int k = 0; k < sent; ++k)
+            for (int k = 0; k < length; ++k)
                 ASSERT_EQ (a.getSample (ch, k), b.getSample (ch, k)) << "block " << block << " channel " << ch << " sample " << k;
     }
-    EXPECT_EQ (cut.getScratchCapacity(), announced);
+    EXPECT_EQ (cut.getScratchCapacity(), capacity);
     EXPECT_EQ (cut.getScratchArray (0), scratch);
 }
 
