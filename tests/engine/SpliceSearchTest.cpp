@@ -1,4 +1,5 @@
 #include "VoiceTestSignals.h"
+#include "engine/SegmentReader.h"
 #include "engine/SpliceSearch.h"
 #include "engine/VoiceLengths.h"
 
@@ -330,28 +331,40 @@ namespace
 {
 // The input sample that the last output sample queued so far reads, as a
 // lag behind it: the newest hop's splice, where its crossfade has faded in.
+// Segment samples by which the band limit for a ratio delays what it reads;
+// the source map counts it in.
+double bandLimitDelay (double rate, double ratio)
+{
+    SegmentReader reader;
+    reader.prepare (rate, voiceLengthsAt (rate));
+    reader.restart (ratio);
+    return reader.delay();
+}
+
 double newestSpliceLag (const PitchVoice& voice, int64_t returned)
 {
     const int64_t newest = returned + voice.queuedOutputSpan() - 1;
     const auto source = voice.sources().sourceOf (newest);
-    return source ? static_cast<double> (newest) - source->input : -1.0;
+    return source ? static_cast<double> (newest) - source->dominantInput() : -1.0;
 }
 
 // With the pre-fill being silence, the first search finds an exact match at
 // candidate 1; at ratio 1 the previous splice point always matches itself,
 // so it never moves again. Spliced at candidate 1, each hop's output reads
-// the input exactly the latency behind it.
+// the input exactly the latency behind it, and the band limit delays that
+// by its own delay.
 TEST (VoiceSplicePoint, SettlesOnOneFromSilenceAtUnison)
 {
     PitchVoice voice;
     prepareFixed (voice, 44100.0, 0, false);
     const auto input = whiteNoise (264 * 40);
     double output[264];
+    const double expected = voice.latency() + bandLimitDelay (44100.0, 1.0);
 
     for (size_t hop = 0; hop < 40; ++hop)
     {
         voice.process (input.data() + 264 * hop, output, 264);
-        ASSERT_EQ (newestSpliceLag (voice, static_cast<int64_t> (264 * (hop + 1))), voice.latency()) << "hop " << hop;
+        ASSERT_NEAR (newestSpliceLag (voice, static_cast<int64_t> (264 * (hop + 1))), expected, 1e-9) << "hop " << hop;
     }
 }
 } // namespace

@@ -1,11 +1,13 @@
 #include "VoiceTestSignals.h"
 #include "engine/HopPlan.h"
+#include "engine/SegmentReader.h"
 #include "engine/TransientMarker.h"
 #include "engine/VoiceLengths.h"
 #include "filters/TransientHighPass.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -394,7 +396,13 @@ TEST (TransientSplices, TheVoiceOpensASegmentOnTheOnsetOnlyWhenTransientModeIsOn
             if (const auto source = voice.sources().sourceOf (start))
                 opened.push_back (source->input);
         ASSERT_GT (opened.size(), 30u);
-        EXPECT_EQ (std::count (opened.begin(), opened.end(), onset - 1.0), transientMode ? 1 : 0);
+        // The source map counts in the band limit's own delay.
+        SegmentReader reader;
+        reader.prepare (44100.0, voiceLengthsAt (44100.0));
+        reader.restart (voice.ratio());
+        const double before = onset - 1.0 - reader.delay();
+        EXPECT_EQ (std::count_if (opened.begin(), opened.end(), [&] (double p) { return std::fabs (p - before) < 1e-9; }),
+                   transientMode ? 1 : 0);
     }
 }
 
