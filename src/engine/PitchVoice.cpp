@@ -1,5 +1,6 @@
 #include "PitchVoice.h"
 
+#include "HopWorkAhead.h"
 #include "ThreadRole.h"
 
 #include <algorithm>
@@ -251,6 +252,23 @@ SpliceInput PitchVoice::spliceInput() const
 {
     return { streams.input(), streams.inputFill(), streams.shiftedSamples(), streams.epoch(), lengths.lead,
              lengths.crossfade, lengths.maxLag, plan.outputHop(), plan.fractional() };
+}
+
+// Work for the coming hops, spread over the calls before them; none while
+// the voice waits to align.
+void PitchVoice::workAhead (int chunk, int hopsRun)
+{
+    if (pendingAlignment || chunk <= 0)
+        return;
+    const WorkAheadSituation now { chunk,
+                                   hopsRun,
+                                   workAtHops,
+                                   detectionCounter,
+                                   lengths.detectionInterval,
+                                   plan.outputHop(),
+                                   plan.hopThreshold() - streams.inputFill(),
+                                   lengths.integration };
+    ::workAhead (now, analysisView(), spliceInput(), detection, splices);
 }
 
 AnalysisView PitchVoice::analysisView() const

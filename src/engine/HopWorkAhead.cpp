@@ -1,4 +1,4 @@
-#include "PitchVoice.h"
+#include "HopWorkAhead.h"
 
 #include <algorithm>
 
@@ -31,46 +31,33 @@ int64_t ceilingShare (int64_t work, int calls)
 }
 } // namespace
 
-// A hop with a full pitch detection costs many times an ordinary call, but
-// what the detector and the splice search read is mostly buffered calls
-// before the hop. The calls take that work in even shares, the least that
-// still meets every deadline, in order of deadline: the splice search and
-// the detections of the next two hops that run one, counting the searches
-// and the own work of the hops between; a call that ran hops has done that
-// much of its share already. Work is counted in squared differences. A hop
-// finishes whatever is left, to the same bits.
-void PitchVoice::workAhead (int chunk, int hopsRun)
+void workAhead (const WorkAheadSituation& now, const AnalysisView& history, const SpliceInput& in,
+                PitchDetection& detection, SpliceSearch& splices)
 {
-    if (! running || pendingAlignment || chunk <= 0)
-        return;
+    const int hop = now.outputHop;
+    const int interval = now.detectionInterval;
 
-    const int hop = plan.outputHop();
-    const int interval = lengths.detectionInterval;
-    const AnalysisView history = analysisView();
-    const SpliceInput in = spliceInput();
-
-    const int firstHops = hopsBeforeDetection (detectionCounter, interval, hop);
-    const int counterAfter = detectionCounter + (firstHops + 1) * hop - interval;
+    const int firstHops = hopsBeforeDetection (now.detectionCounter, interval, hop);
+    const int counterAfter = now.detectionCounter + (firstHops + 1) * hop - interval;
     const int secondHops = firstHops + 1 + hopsBeforeDetection (counterAfter, interval, hop);
     DetectionRun* first = detection.ahead (history, firstHops * hop, nullptr);
     DetectionRun* second = first == nullptr ? nullptr : detection.ahead (history, secondHops * hop, first);
     SpliceSearchRun* splice = splices.ahead (in);
 
     const int64_t spliceLeft = SpliceSearch::workLeft (in, splice);
-    const int untilNextHop = plan.hopThreshold() - streams.inputFill();
 
     // Each hop before a deadline brings a whole search and its own work.
-    const int64_t ownWork = hopWorkPerSegmentSample * lengths.segment;
-    const int64_t wholeSearch = int64_t { SpliceSearch::candidates (in) - 1 } * lengths.crossfade;
+    const int64_t ownWork = hopWorkPerSegmentSample * (in.lead + in.crossfade);
+    const int64_t wholeSearch = int64_t { SpliceSearch::candidates (in) - 1 } * in.crossfade;
     const auto dueBy = [&] (int hops, int64_t detections) {
         const int64_t work = spliceLeft + hops * (wholeSearch + ownWork) + detections;
-        return ceilingShare (work, callsBefore (untilNextHop, hops, hop, chunk));
+        return ceilingShare (work, callsBefore (now.untilNextHop, hops, hop, now.chunk));
     };
     const int64_t firstWork = detection.workLeft (first);
     const int64_t budget = std::max ({ dueBy (0, 0), dueBy (firstHops, firstWork),
                                        dueBy (secondHops, firstWork + detection.workLeft (second)) });
 
-    int64_t left = budget - hopsRun * ownWork - workAtHops;
+    int64_t left = budget - now.hopsRun * ownWork - now.workAtHops;
     if (splice != nullptr && left > 0)
         left -= splices.advance (*splice, in, left);
     for (DetectionRun* run : { first, second })
@@ -78,8 +65,8 @@ void PitchVoice::workAhead (int chunk, int hopsRun)
         if (run == nullptr || left <= 0)
             return;
         const int from = run->nextLag;
-        detection.advance (*run, history, from + static_cast<int> (ceilingShare (left, lengths.integration)));
-        left -= int64_t { run->nextLag - from } * lengths.integration;
+        detection.advance (*run, history, from + static_cast<int> (ceilingShare (left, now.integrationLength)));
+        left -= int64_t { run->nextLag - from } * now.integrationLength;
         if (! run->finished())
             return;
     }
