@@ -2,6 +2,7 @@
 
 #include "HopWorkAhead.h"
 #include "ThreadRole.h"
+#include "VoiceLatency.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ void PitchVoice::prepare (double newSampleRate, double newLowestRatio)
         return;
     }
     lengths = voiceLengthsAt (sampleRate);
-    latency_ = lengths.maxLag + static_cast<int> (lengths.segment / lowestRatio) - 1;
+    latency_ = voiceLatency (lengths, lowestRatio);
     // A call's samples came from hops that ran during it or up to the
     // latency before it, each at least a crossfade long.
     sourceMap.prepare ((latency_ + mappedCallLength) / lengths.crossfade + 2);

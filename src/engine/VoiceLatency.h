@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VoiceLengths.h"
+
 // How many samples a voice's output lags its input once it has aligned, at
 // any ratio the parameters reach and for any host block size; 0 at rates at
 // which the voice does not run (it passes its input through there).
@@ -21,3 +23,5 @@
 // input time t comes out loudest at t + voiceLatency; at the lowest cutoffs
 // (about 0.21) the peak comes four samples later.
 int voiceLatency (double sampleRate);
+// The same for a voice's lengths and the lowest ratio it holds to.
+int voiceLatency (const VoiceLengths& lengths, double lowestRatio);
