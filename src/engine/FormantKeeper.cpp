@@ -123,6 +123,8 @@ void FormantKeeper::clear()
     colouringRuns = false;
     time = 0;
     analysed = 0;
+    lastRatio = 1.0;
+    ratioChangedAt = -1000000000;
 }
 
 void FormantKeeper::takeOver (const FormantKeeper& other, const double* latest)
@@ -148,18 +150,13 @@ int FormantKeeper::inputSpan() const
 // a latency earlier: it takes that input's envelope, voicing and, where
 // unvoiced, the input itself, which the delay line (latency + 1 long) holds
 // in the slot after the newest sample's.
-void FormantKeeper::process (const double* input, double* wet, int count, double detectedHz, double ratio)
+void FormantKeeper::process (const double* input, double* wet, int count, const SourceMap& voiceSources, int64_t firstInput)
 {
     if (! running || ! active())
         return;
+    sources = &voiceSources;
+    inputOffset = firstInput - time;
     const auto delayLength = static_cast<int64_t> (inputDelay.size());
-    // A new interval puts the voice's harmonics under other parts of the
-    // input's envelope: the kept voice's level steps, a latency later.
-    if (ratio != lastRatio)
-    {
-        lastRatio = ratio;
-        ratioChangedAt = time;
-    }
     int done = 0;
     while (done < count)
     {
@@ -173,9 +170,10 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
         // being divided out per sample.
         auto writeAt = static_cast<size_t> (time % delayLength);
         const auto ringLength = static_cast<size_t> (delayLength);
-        // Warming depends on the chunk's start only; the fade, per sample.
-        const double warm = warmth();
-        const bool settling = warmSettling() || intervalSettling();
+        // Warming and settling are reckoned per block, so that how the calls
+        // cut the blocks changes nothing; the fade goes per sample.
+        const double warm = blockWarmth;
+        const bool settling = blockSettling;
         startColouring (warm);
         // Fading or warming up, the kept voice is crossfaded with the voice's
         // output. They are the same voice, so they cancel little where their
@@ -188,6 +186,10 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
             inputDelay[writeAt] = input[done + k];
             writeAt = writeAt + 1 == ringLength ? 0 : writeAt + 1;
             const double share = weight * warm;
+            // Faded out, the keeper leaves the rest of the call to the voice,
+            // as it leaves the calls after: it is idle from that sample on.
+            if (! active())
+                return;
             weight = kept ? std::min (1.0, weight + fadeStep) : std::max (0.0, weight - fadeStep);
             if (! colouringRuns)
                 continue;
@@ -199,8 +201,14 @@ void FormantKeeper::process (const double* input, double* wet, int count, double
         time += chunk;
         done += chunk;
         if (time % frameHop == 0)
-            analyse (time / frameHop, detectedHz, ratio);
+            analyse (time / frameHop);
     }
+}
+
+// Before the voice's first hop it has heard nothing and shifts by nothing.
+SourceMap::Tuning FormantKeeper::tuningAt (int64_t keeperTime) const
+{
+    return sources->tuningAt (keeperTime + inputOffset).value_or (SourceMap::Tuning { 1.0, 0.0 });
 }
 
 // The colouring starts from rest once both envelopes are real: its state
@@ -236,6 +244,17 @@ double FormantKeeper::keep (double whitenedWet, double dry, double voice, bool s
 // middle.
 void FormantKeeper::steer()
 {
+    // A new interval puts the voice's harmonics under other parts of the
+    // input's envelope: the kept voice's level steps, a latency later.
+    const double ratio = tuningAt (time).ratio;
+    if (ratio != lastRatio)
+    {
+        lastRatio = ratio;
+        ratioChangedAt = time;
+    }
+    blockWarmth = warmth();
+    blockSettling = warmSettling() || intervalSettling();
+
     const double t = (static_cast<double> (time % frameHop) + 0.5 * blockLength) / frameHop;
     glide (outputFrames.data(), outputFrames.data() + order, t, moved.data());
     whitening.setReflection (moved.data());
@@ -301,8 +320,11 @@ double FormantKeeper::voicingAt (int64_t source) const
     return from + at.t * (sourceVoicing (at.frame) - from);
 }
 
-void FormantKeeper::analyse (int64_t frame, double detectedHz, double ratio)
+void FormantKeeper::analyse (int64_t frame)
 {
+    const SourceMap::Tuning tuning = tuningAt (time);
+    const double detectedHz = tuning.detectedHz;
+    const double ratio = tuning.ratio;
     const double smoothingHz = smoothingShare * (detectedHz > 0.0 ? detectedHz : unknownPitchHz);
     double* slot = frames.data() + (frame % frameSlots) * (order + 1);
     prediction.autocorrelate (inputHistory.latest() - frameLength, order, correlation.data());

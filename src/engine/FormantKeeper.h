@@ -5,6 +5,7 @@
 #include "ChannelHistory.h"
 #include "LevelMatch.h"
 #include "PeakGuard.h"
+#include "SourceMap.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,8 +28,12 @@ public:
     // Whether process changes anything.
     bool active() const { return kept || weight > 0.0; }
     // `input` is the channel's input, `wet` the voice's output for the same
-    // samples, changed in place; `detectedHz` the voice's latest pitch.
-    void process (const double* input, double* wet, int count, double detectedHz, double ratio);
+    // samples, changed in place. The voice's source map says what it was
+    // tuned to at each input sample, and `firstInput` how many samples the
+    // voice had been given before this call's first: taken from there rather
+    // than once per call, the pitch and ratio are the same however the
+    // calls cut the input.
+    void process (const double* input, double* wet, int count, const SourceMap& sources, int64_t firstInput);
     // Forgets both signals: until new frames are analysed the voice's output
     // passes unchanged.
     void clear();
@@ -63,7 +68,8 @@ private:
     void glide (const double* from, const double* to, double t, double* reflection) const;
     Between between (int64_t source) const;
     double voicingAt (int64_t source) const;
-    void analyse (int64_t frame, double detectedHz, double ratio);
+    SourceMap::Tuning tuningAt (int64_t keeperTime) const;
+    void analyse (int64_t frame);
     double voicing (double detectedHz) const;
     double tonality (const double* reflection) const;
     const double* storedFrame (int64_t frame) const;
@@ -104,9 +110,17 @@ private:
     // The voicing at the block's first sample, and its change per sample.
     double voicingNow = 1.0;
     double voicingStep = 0.0;
+    // How far the colouring has warmed up at the block's start, and whether
+    // the level follower is still settling there.
+    double blockWarmth = 0.0;
+    bool blockSettling = false;
 
     bool kept = false;
-    // The voice's ratio at the last call, and when it last changed.
+    // The voice's map for the call under way, and the voice's input count
+    // at the keeper's time 0.
+    const SourceMap* sources = nullptr;
+    int64_t inputOffset = 0;
+    // The voice's ratio at the last block, and when it last changed.
     double lastRatio = 1.0;
     int64_t ratioChangedAt = -1000000000;
     // Whether the colouring filter has started since the last clear().

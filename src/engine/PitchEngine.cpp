@@ -177,14 +177,17 @@ void PitchEngine::process (const double* const* inputs, int numSamples, double* 
     if (reinitRequested.exchange (false))
         applyParameters();
 
-    voices[0].process (inputs[0], outputs[0], numSamples);
-    keepers[0].process (inputs[0], outputs[0], numSamples, voices[0].detectedFrequency(), voices[0].ratio());
-    tunerFrequency.store (voices[0].detectedFrequency());
-    secondInput.append (inputs[1], numSamples);
-    if (secondVoiceRuns())
+    // The keepers read the voices' source maps, which cover calls up to a
+    // length; the voices give the same output however their calls are cut.
+    const int piece = voices[0].mappedCallLength();
+    for (int start = 0; start < numSamples || start == 0; start += piece)
     {
-        voices[1].process (inputs[1], outputs[1], numSamples);
-        keepers[1].process (inputs[1], outputs[1], numSamples, voices[1].detectedFrequency(), voices[1].ratio());
+        const int count = std::min (piece, numSamples - start);
+        runVoice (0, inputs[0] + start, outputs[0] + start, count);
+        tunerFrequency.store (voices[0].detectedFrequency());
+        secondInput.append (inputs[1] + start, count);
+        if (secondVoiceRuns())
+            runVoice (1, inputs[1] + start, outputs[1] + start, count);
     }
 
     const double target = activeVoiceCount == 2 ? 1.0 : 0.0;
@@ -194,6 +197,12 @@ void PitchEngine::process (const double* const* inputs, int numSamples, double* 
         mixMono (inputs, numSamples, outputs);
     else
         mixStereo (inputs, numSamples, outputs);
+}
+
+void PitchEngine::runVoice (int index, const double* input, double* output, int count)
+{
+    voices[index].process (input, output, count);
+    keepers[index].process (input, output, count, voices[index].sources(), voices[index].inputReceived() - count);
 }
 
 // "Blend" is read anew for every sample, so a change acts mid-block.

@@ -52,6 +52,7 @@ public:
 
 private:
     void prepareSecondInput();
+    void runVoice (int index, const double* input, double* output, int count);
     void applyToVoice (int index, ReinitLevel level);
     bool formantsKept() const;
     void startSecondVoice (ReinitLevel level);

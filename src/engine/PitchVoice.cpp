@@ -30,7 +30,7 @@ void PitchVoice::prepare (double newSampleRate, double newLowestRatio)
     latency_ = voiceLatency (lengths, lowestRatio);
     // A call's samples came from hops that ran during it or up to the
     // latency before it, each at least a crossfade long.
-    sourceMap.prepare ((latency_ + mappedCallLength) / lengths.crossfade + 2);
+    sourceMap.prepare ((latency_ + mappedCallLength()) / lengths.crossfade + 2);
     startFromSilence();
 }
 
@@ -185,6 +185,8 @@ void PitchVoice::appendInput (const double* input, int chunk)
 
 void PitchVoice::runHop (int drop)
 {
+    // The input count at which the hop fell due, whatever the calls' lengths.
+    const int64_t dueAt = streams.received() - streams.inputFill() + plan.hopThreshold();
     // The detector may change the hop's length; the rest of the hop uses the new one.
     detectionCounter += plan.outputHop();
     if (detectionCounter >= lengths.detectionInterval)
@@ -201,7 +203,7 @@ void PitchVoice::runHop (int drop)
     const SplicePoint from { splices.offset(), splices.fraction() };
     const SplicePoint to = chooseSplice();
     reader.cut (streams.input(), from, to, hop);
-    recordSource (from, to);
+    recordSource (from, to, dueAt);
 
     const int fillBefore = streams.inputFill();
     streams.consumeInput (hop);
@@ -232,7 +234,7 @@ SplicePoint PitchVoice::chooseSplice()
 // Segment position p reads input buffer index from + p - 1 up to the
 // crossfade, and the run that ends before `to` after it; the band limit
 // delays what it reads by its own delay.
-void PitchVoice::recordSource (SplicePoint from, SplicePoint to)
+void PitchVoice::recordSource (SplicePoint from, SplicePoint to, int64_t dueAt)
 {
     const double bufferStart = static_cast<double> (streams.received() - streams.inputFill()) - reader.delay();
     SourceMap::Hop hop;
@@ -246,6 +248,8 @@ void PitchVoice::recordSource (SplicePoint from, SplicePoint to)
     hop.target = bufferStart + (plan.outputHop() - lengths.crossfade) + to.offset + to.fraction;
     hop.ratio = plan.ratio();
     hop.voiced = detection.voiced();
+    hop.detectedHz = detection.frequency();
+    hop.dueAt = dueAt;
     sourceMap.add (hop);
 }
 

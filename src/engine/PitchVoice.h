@@ -10,6 +10,7 @@
 #include "VoiceSettings.h"
 #include "VoiceStreams.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // Shifts the pitch of one channel: buffers input, and per hop detects the
@@ -62,9 +63,14 @@ public:
     void useVectorUnit (VectorUnit unit);
 
     // [audio] Where each output sample came from: every sample returned by
-    // the latest call, for calls of up to mappedCallLength samples.
+    // the latest call, for calls of up to mappedCallLength() samples.
     const SourceMap& sources() const { return sourceMap; }
-    static constexpr int mappedCallLength = 8192;
+    // [any] At least 8192 samples, and longer than the latency, so that
+    // cutting calls to it leaves the first call's alignment as it was.
+    int mappedCallLength() const { return std::max (8192, latency_ + 1); }
+    // [audio] Input samples given since the voice was prepared or reset:
+    // the count the source map's input positions are in.
+    int64_t inputReceived() const { return streams.received(); }
     // [audio] What the voice was last handed.
     const VoiceSettings& currentSettings() const { return settings; }
     // [audio] The ratio the next hop shifts by.
@@ -84,7 +90,7 @@ private:
     void appendInput (const double* input, int chunk);
     void runHop (int drop);
     SplicePoint chooseSplice();
-    void recordSource (SplicePoint from, SplicePoint to);
+    void recordSource (SplicePoint from, SplicePoint to, int64_t dueAt);
     SpliceInput spliceInput() const;
     AnalysisView analysisView() const;
     void workAhead (int chunk, int hopsRun);

@@ -19,6 +19,17 @@ void SourceMap::add (const Hop& hop)
         ++count;
 }
 
+std::optional<SourceMap::Tuning> SourceMap::tuningAt (int64_t inputCount) const
+{
+    for (int k = 1; k <= count; ++k)
+    {
+        const Hop& h = hops[static_cast<size_t> ((next - k + capacity) % capacity)];
+        if (h.dueAt <= inputCount)
+            return Tuning { h.ratio, h.detectedHz };
+    }
+    return std::nullopt;
+}
+
 // Newest first: the output hops follow one another without overlap.
 std::optional<SourceMap::Source> SourceMap::sourceOf (int64_t outputSample) const
 {

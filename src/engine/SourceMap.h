@@ -37,8 +37,21 @@ public:
         // The ratio the voice aimed at; step differs from it by the whole-
         // sample rounding of the hop.
         double ratio = 1.0;
-        // Whether the last pitch detection before the hop found a period.
+        // Whether the last pitch detection before the hop found a period,
+        // and what it heard, Hz (0 for nothing).
         bool voiced = false;
+        double detectedHz = 0.0;
+        // How many input samples the voice had been given when the hop
+        // became due: the same however the calls cut the input.
+        int64_t dueAt = 0;
+    };
+
+    // What the voice was tuned to once it had been given a number of input
+    // samples, as after calls one sample long.
+    struct Tuning
+    {
+        double ratio;
+        double detectedHz;
     };
 
     // Where an output sample came from. Inside a crossfade it blends two
@@ -64,6 +77,9 @@ public:
     // Empty when the sample is silence before the first hop, or older than
     // the hops held.
     std::optional<Source> sourceOf (int64_t outputSample) const;
+    // From the latest hop due by then; empty before the first hop, or
+    // when the hops held are all due later.
+    std::optional<Tuning> tuningAt (int64_t inputCount) const;
 
 private:
     std::vector<Hop> hops;

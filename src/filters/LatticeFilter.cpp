@@ -88,8 +88,15 @@ void LatticeFilter::whiten (const double* x, double* e, int count) const
     int n = 0;
     for (; n + samplesAtOnce <= count; n += samplesAtOnce)
         whitenRun (reversed.data(), span, x + n, e + n);
+    // The same sums in the same order as a whole run's lanes, so that where
+    // the calls cut the samples changes no bit.
     for (; n < count; ++n)
-        e[n] = x[n] + dot (reversed.data(), x + n - span, span);
+    {
+        double sum = x[n];
+        for (int i = 0; i < span; ++i)
+            sum = sum + reversed[static_cast<size_t> (i)] * x[n + i - span];
+        e[n] = sum;
+    }
 }
 
 double LatticeFilter::colour (double e)

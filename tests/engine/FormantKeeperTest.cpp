@@ -45,7 +45,7 @@ std::vector<double> shiftedBy (const std::vector<double>& input, double sampleRa
     {
         const int count = static_cast<int> (std::min (input.size() - start, blockSize));
         voice.process (input.data() + start, output.data() + start, count);
-        keeper.process (input.data() + start, output.data() + start, count, voice.detectedFrequency(), voice.ratio());
+        keeper.process (input.data() + start, output.data() + start, count, voice.sources(), voice.inputReceived() - count);
     }
     return output;
 }

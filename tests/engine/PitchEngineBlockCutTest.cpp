@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -88,6 +89,12 @@ const std::vector<Setting>& settings()
         { "Keyboard-Force with keys",
           { { FunctionModeIndex, 2.0f } },
           { pressKey (0.3, 64), pressKey (1.2, 67), moveWheel (1.8, 12000) } },
+        { "+7 formants kept", { { PitchIndex, 13.0f }, { FormantsIndex, 1.0f } }, {} },
+        { "-5 stereo formants kept", { { PitchIndex, 23.0f }, { MonoStereoIndex, 1.0f }, { FormantsIndex, 1.0f } }, {} },
+        { "formants kept with changes",
+          { { PitchIndex, 30.0f }, { FormantsIndex, 1.0f } },
+          { setParameter (0.6, PitchIndex, 1.0f), setParameter (1.0, DetuneIndex, 0.3f),
+            setParameter (1.4, FormantsIndex, 0.0f), setParameter (1.8, FormantsIndex, 1.0f), resetEngine (2.4) } },
     };
     return all;
 }
@@ -125,9 +132,13 @@ TEST_P (BlockCut, GivesTheSameOutputAsSingleSamples)
     const CutRun reference = render (setting, { 1 });
     const CutRun cut = render (setting, c.cuts);
 
-    // Compared whole, so that a difference anywhere fails the case.
-    EXPECT_TRUE (cut.left == reference.left);
-    EXPECT_TRUE (cut.right == reference.right);
+    // Compared whole, so that a difference anywhere fails the case; the
+    // first one is named.
+    const auto firstDifference = [] (const std::vector<double>& a, const std::vector<double>& b) {
+        return std::mismatch (a.begin(), a.end(), b.begin()).first - a.begin();
+    };
+    EXPECT_TRUE (cut.left == reference.left) << "left first differs at " << firstDifference (cut.left, reference.left);
+    EXPECT_TRUE (cut.right == reference.right) << "right first differs at " << firstDifference (cut.right, reference.right);
 }
 
 std::vector<CutCase> cutCases()
