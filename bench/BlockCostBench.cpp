@@ -19,7 +19,8 @@
 // from the start, silence after 20 s of silence (the transient detector has
 // settled by then), and independent noise on both channels in "Stereo",
 // where the detector finds no pitch and scans every lag. Arguments: block
-// size, input, vector unit.
+// size, input, vector unit, "Formants" (0 shifted, 1 kept; kept only with
+// the widest unit, on the melody and the noise).
 namespace
 {
 constexpr double rate = 44100.0;
@@ -82,6 +83,7 @@ void blockCost (benchmark::State& state)
         PitchEngine engine;
         engine.setup (rate, nullptr, lists);
         engine.setParameterValue (PitchIndex, 10.0f);
+        engine.setParameterValue (FormantsIndex, static_cast<float> (state.range (3)));
         if (kind == StereoNoise)
             engine.setParameterValue (MonoStereoIndex, 1.0f);
         for (auto& voice : engine.voices)
@@ -106,12 +108,15 @@ void allCases (benchmark::internal::Benchmark* b)
     for (const int64_t unit : { 2, 1, 0 })
         for (const int64_t input : { VoicedMelody, Silence, SettledSilence, StereoNoise })
             for (const int64_t blockSize : { 32, 64, 256 })
-                b->Args ({ blockSize, input, unit });
+                b->Args ({ blockSize, input, unit, 0 });
+    for (const int64_t input : { VoicedMelody, StereoNoise })
+        for (const int64_t blockSize : { 32, 64, 256 })
+            b->Args ({ blockSize, input, 2, 1 });
 }
 } // namespace
 
 BENCHMARK (blockCost)
-    ->ArgNames ({ "block", "input", "unit" })
+    ->ArgNames ({ "block", "input", "unit", "formants" })
     ->Apply (allCases)
     ->Iterations (5)
     ->Unit (benchmark::kMillisecond);
