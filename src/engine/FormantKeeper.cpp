@@ -84,7 +84,8 @@ void FormantKeeper::prepare (double newSampleRate, int voiceLatency)
     prediction.prepare (order, frameLength, sampleRate);
     whitening.prepare (order);
     colouring.prepare (order);
-    inputHistory.prepare (frameLength);
+    // The input frame is analysed a block after it ends.
+    inputHistory.prepare (frameLength + blockLength);
     // The whitening filter reads the voice's output from its history.
     outputHistory.prepare (std::max (frameLength, whitening.span + blockLength));
     inputDelay.assign (static_cast<size_t> (latency + 1), 0.0);
@@ -200,8 +201,15 @@ void FormantKeeper::process (const double* input, double* wet, int count, const 
         }
         time += chunk;
         done += chunk;
+        // The voice's output frame is analysed as it ends; the input's, which
+        // the output reaches only a latency later, one block after, so that
+        // no block carries both analyses.
+        // (At the lowest rates a frame is one block long: then both at once.)
+        const int inputLag = frameHop > blockLength ? blockLength : 0;
         if (time % frameHop == 0)
-            analyse (time / frameHop);
+            analyseOutput (time / frameHop);
+        if (time % frameHop == inputLag && time > inputLag)
+            analyseInput (time / frameHop);
     }
 }
 
@@ -320,19 +328,31 @@ double FormantKeeper::voicingAt (int64_t source) const
     return from + at.t * (sourceVoicing (at.frame) - from);
 }
 
-void FormantKeeper::analyse (int64_t frame)
+// The pitch at a frame's end sets how far its envelope is smoothed.
+double FormantKeeper::smoothingAt (int64_t frameEnd) const
 {
-    const SourceMap::Tuning tuning = tuningAt (time);
-    const double detectedHz = tuning.detectedHz;
-    const double ratio = tuning.ratio;
-    const double smoothingHz = smoothingShare * (detectedHz > 0.0 ? detectedHz : unknownPitchHz);
-    double* slot = frames.data() + (frame % frameSlots) * (order + 1);
-    prediction.autocorrelate (inputHistory.latest() - frameLength, order, correlation.data());
-    quietFrames[static_cast<size_t> (frame % frameSlots)] = correlation[0] < quietPower * prediction.windowPower ? 1 : 0;
-    prediction.reflect (correlation.data(), smoothingHz, slot + 1);
-    slot[0] = std::max (voicing (detectedHz), tonality (slot + 1));
-    analysed = frame;
+    const double detectedHz = tuningAt (frameEnd).detectedHz;
+    return smoothingShare * (detectedHz > 0.0 ? detectedHz : unknownPitchHz);
+}
 
+// The input frame that ended a block ago.
+void FormantKeeper::analyseInput (int64_t frame)
+{
+    const int64_t frameEnd = frame * frameHop;
+    const double detectedHz = tuningAt (frameEnd).detectedHz;
+    const double* x = inputHistory.latest() - (time - frameEnd) - frameLength;
+    double* slot = frames.data() + (frame % frameSlots) * (order + 1);
+    prediction.autocorrelate (x, order, correlation.data());
+    quietFrames[static_cast<size_t> (frame % frameSlots)] = correlation[0] < quietPower * prediction.windowPower ? 1 : 0;
+    prediction.reflect (correlation.data(), smoothingAt (frameEnd), slot + 1);
+    slot[0] = std::max (voicing (x, detectedHz), tonality (slot + 1));
+    analysed = frame;
+}
+
+void FormantKeeper::analyseOutput (int64_t frame)
+{
+    const double ratio = tuningAt (time).ratio;
+    const double smoothingHz = smoothingAt (time);
     double* latest = outputFrames.data() + order;
     std::copy (latest, latest + order, outputFrames.data());
     prediction.autocorrelate (outputHistory.latest() - frameLength, order, correlation.data());
@@ -394,11 +414,10 @@ double FormantKeeper::tonality (const double* reflection) const
 // last, from 0 (not at all) to 1: the best normalised correlation over the
 // lags next to the period, the energies of the overlapping parts updated
 // from lag to lag.
-double FormantKeeper::voicing (double detectedHz) const
+double FormantKeeper::voicing (const double* x, double detectedHz) const
 {
     if (! (detectedHz > 0.0))
         return 0.0;
-    const double* x = inputHistory.latest() - frameLength;
     const int period = static_cast<int> (sampleRate / detectedHz + 0.5);
     const int first = std::max (1, period - 1);
     const int last = std::min (period + 1, frameLength / 2 - 1);

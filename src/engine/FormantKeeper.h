@@ -69,8 +69,10 @@ private:
     Between between (int64_t source) const;
     double voicingAt (int64_t source) const;
     SourceMap::Tuning tuningAt (int64_t keeperTime) const;
-    void analyse (int64_t frame);
-    double voicing (double detectedHz) const;
+    double smoothingAt (int64_t frameEnd) const;
+    void analyseInput (int64_t frame);
+    void analyseOutput (int64_t frame);
+    double voicing (const double* frame, double detectedHz) const;
     double tonality (const double* reflection) const;
     const double* storedFrame (int64_t frame) const;
     bool quietFrame (int64_t frame) const;
