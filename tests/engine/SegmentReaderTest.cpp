@@ -216,7 +216,7 @@ TEST (SegmentBandLimit, RestartsFromRest)
     for (const auto& [before, after] : { std::pair { 1.0, 0.5 }, std::pair { 1.0, 1.0 }, std::pair { 2.0, 1.5 } })
     {
         Reader r (before);
-        for (const int to : { 10, 30 })
+        for (const int to : { 30, 50 })
         {
             r.reader.cut (input.data(), { to - 20, 0.0 }, { to, 0.0 }, hop);
             r.reader.resample (out.data(), hop, 0.0, 1.0);
@@ -224,7 +224,7 @@ TEST (SegmentBandLimit, RestartsFromRest)
 
         r.reader.restart (after);
         EXPECT_EQ (r.reader.cutoffHz(), SegmentReader::cutoffFor (after, rate));
-        r.reader.cut (input.data(), { 30, 0.0 }, { 50, 0.0 }, hop);
+        r.reader.cut (input.data(), { 50, 0.0 }, { 70, 0.0 }, hop);
         BandLimitLowPass fresh;
         const auto expected = bandLimited (r.segment(), after, fresh);
         r.reader.resample (out.data(), hop, 0.0, 1.0);

@@ -386,8 +386,9 @@ TEST (TransientSplices, TheVoiceOpensASegmentOnTheOnsetOnlyWhenTransientModeIsOn
         int64_t returned = 0;
         for (size_t start = 0; start < input.size(); start += 32)
         {
-            voice.process (input.data() + start, output.data(), 32);
-            returned += 32;
+            const int count = static_cast<int> (std::min<size_t> (32, input.size() - start));
+            voice.process (input.data() + start, output.data(), count);
+            returned += count;
             hopStarts.insert (returned + voice.queuedOutputSpan());
         }
 
