@@ -16,6 +16,14 @@
 #    restartComponent takes again, so choosing a user preset froze Ardour.
 #    The copy posts that notice to the message thread instead: the host hears
 #    it after its call has returned.
+#
+# 3. JUCE calls the host's component handler from its message thread, which
+#    until the host's run loop is attached (when the editor opens) is a
+#    private thread of JUCE's that the host does not know; VST3 asks for the
+#    host's UI thread. The copy holds such calls back, flags kept, and makes
+#    them the next time JUCE's message thread is the host's: a restored state
+#    needs no notice (the host restored it), and a change from the editor is
+#    made on the host's thread, where the dirty flag reaches it at once.
 
 set(juce_vst3_wrapper ${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp)
 set(juce_vst3_common ${JUCE_MODULES_DIR}/juce_audio_processors/format_types/juce_VST3Common.h)
@@ -118,6 +126,91 @@ quintaloom_patch(wrapper_text
     ParamValuesRestarter paramValuesRestarter { *this };
 "
     "the component restarter member")
+
+quintaloom_patch(wrapper_text
+"    void assertHostMessageThread()
+    {
+        const std::lock_guard<std::mutex> lock { m };
+"
+"    bool isAttached()
+    {
+        const std::lock_guard<std::mutex> lock { m };
+        return state == HostMessageThreadAttached::yes;
+    }
+
+    void assertHostMessageThread()
+    {
+        const std::lock_guard<std::mutex> lock { m };
+"
+    "the host message thread's state")
+
+quintaloom_patch(wrapper_text
+"    static void assertHostMessageThread()
+    {
+        hostMessageThreadState.assertHostMessageThread();
+    }
+"
+"    static void assertHostMessageThread()
+    {
+        hostMessageThreadState.assertHostMessageThread();
+    }
+
+    static bool hostMessageThreadAttached()
+    {
+        return hostMessageThreadState.isAttached();
+    }
+"
+    "the event handler's thread check")
+
+quintaloom_patch(wrapper_text
+"static void assertHostMessageThread()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    EventHandler::assertHostMessageThread();
+   #else
+    JUCE_ASSERT_MESSAGE_THREAD
+   #endif
+}
+"
+"static void assertHostMessageThread()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    EventHandler::assertHostMessageThread();
+   #else
+    JUCE_ASSERT_MESSAGE_THREAD
+   #endif
+}
+
+// Whether JUCE's message thread is the host's UI thread and this is it.
+static bool onHostMessageThread()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    return EventHandler::hostMessageThreadAttached() && MessageManager::getInstance()->isThisTheMessageThread();
+   #else
+    return MessageManager::getInstance()->isThisTheMessageThread();
+   #endif
+}
+"
+    "the free thread assertion")
+
+quintaloom_patch(wrapper_text
+"    void restartComponentOnMessageThread (int32 flags) override
+    {
+        if ((flags & pluginShouldBeMarkedDirtyFlag) != 0)"
+"    // Flags that came up while JUCE's message thread was not the host's.
+    std::atomic<int32> heldRestartFlags { 0 };
+
+    void restartComponentOnMessageThread (int32 flags) override
+    {
+        flags |= heldRestartFlags.exchange (0);
+        if (! onHostMessageThread())
+        {
+            heldRestartFlags.fetch_or (flags);
+            return;
+        }
+
+        if ((flags & pluginShouldBeMarkedDirtyFlag) != 0)"
+    "the host notice in restartComponentOnMessageThread")
 
 file(WRITE ${vst3_patched_dir}/juce_VST3_Wrapper_host_quirks.cpp "${wrapper_text}")
 

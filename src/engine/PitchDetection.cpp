@@ -35,6 +35,7 @@ void PitchDetection::prepare (double rate, const VoiceLengths& lengths)
     runs[1].slot = 1;
     detectedFrequency.store (0.0);
     voiced_ = false;
+    heardSilence_ = true;
 }
 
 void PitchDetection::release()
@@ -44,6 +45,7 @@ void PitchDetection::release()
         yin->clear();
     detectedFrequency.store (0.0);
     voiced_ = false;
+    heardSilence_ = true;
 }
 
 int PitchDetection::detect (const AnalysisView& history)
@@ -162,6 +164,7 @@ void PitchDetection::advance (DetectionRun& run, const AnalysisView& history, in
 int PitchDetection::finish (DetectionRun& run)
 {
     voiced_ = ! run.silent && run.accepted > 0;
+    heardSilence_ = run.silent;
     if (run.silent)
         return detectInSilence();
     std::swap (yinBuffer, yinAhead[run.slot]);

@@ -76,6 +76,9 @@ public:
     double frequency() const { return detectedFrequency.load(); }
     // Whether the last detection found a period below the threshold.
     bool voiced() const { return voiced_; }
+    // Whether the last detection heard only zeros, or none has run yet: the
+    // frequency then names no note.
+    bool heardSilence() const { return heardSilence_; }
     // The last detection's normalised differences, maxPeriod of them.
     const double* normalisedDifferences() const { return yinBuffer.data(); }
 
@@ -98,4 +101,5 @@ private:
     SquaredDifferenceSums differenceSums = squaredDifferenceSumsFor (widestVectorUnit());
     PublishedValue detectedFrequency;
     bool voiced_ = false;
+    bool heardSilence_ = true;
 };

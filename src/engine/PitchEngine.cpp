@@ -37,7 +37,7 @@ void PitchEngine::prepareVoices (double newSampleRate)
         keeper.prepare (sampleRate, voices[0].latency());
     prepareSecondInput();
     applyParameters();
-    tunerFrequency.store (voices[0].detectedFrequency());
+    publishTuner();
 }
 
 // Enough history for every buffer a voice or a keeper fills.
@@ -51,11 +51,17 @@ void PitchEngine::prepareSecondInput()
     wetJoinWeight = 1.0;
 }
 
+void PitchEngine::publishTuner()
+{
+    tunerFrequency.store (voices[0].detectedFrequency());
+    tunerHearsSilence.store (voices[0].heardSilence(), std::memory_order_relaxed);
+}
+
 void PitchEngine::reset()
 {
     voices[0].reset();
     voices[1].reset();
-    tunerFrequency.store (voices[0].detectedFrequency());
+    publishTuner();
     keepers[0].clear();
     keepers[1].clear();
     secondInput.clear();
@@ -184,7 +190,7 @@ void PitchEngine::process (const double* const* inputs, int numSamples, double* 
     {
         const int count = std::min (piece, numSamples - start);
         runVoice (0, inputs[0] + start, outputs[0] + start, count);
-        tunerFrequency.store (voices[0].detectedFrequency());
+        publishTuner();
         secondInput.append (inputs[1] + start, count);
         if (secondVoiceRuns())
             runVoice (1, inputs[1] + start, outputs[1] + start, count);

@@ -45,6 +45,8 @@ public:
 
     // Voice 0's latest detection, Hz, published after each block for the tuner.
     PublishedValue tunerFrequency;
+    // Whether that detection heard silence: the tuner then names no note.
+    std::atomic<bool> tunerHearsSilence { true };
 
     pcontroller* guiController = nullptr;
     std::atomic<double> tunerPosition { 0.0 };
@@ -52,6 +54,7 @@ public:
 
 private:
     void prepareSecondInput();
+    void publishTuner();
     void runVoice (int index, const double* input, double* output, int count);
     void applyToVoice (int index, ReinitLevel level);
     bool formantsKept() const;

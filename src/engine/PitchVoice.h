@@ -56,6 +56,8 @@ public:
     // [any] Hz of the last pitch detection, 0 before the first or where none
     // was found; read by the tuner.
     double detectedFrequency() const { return detection.frequency(); }
+    // [audio] Whether the last detection heard silence (or none has run).
+    bool heardSilence() const { return detection.heardSilence(); }
     // [any, while stopped] The input history a channel must keep for takeOver.
     int historyLength() const;
     // [any, while stopped] Picks the vector unit for the detector's and the

@@ -102,6 +102,8 @@ void ParameterModel::setParameterValue (int index, float value)
     }
 
     raiseFlagsFor (index);
+    if (settingChanged)
+        settingChanged();
 }
 
 // The value is already stored; the level goes before the request so that the

@@ -5,6 +5,7 @@
 #include "PluginParameter.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
 
     // Opens the maker's page; installed by whoever can reach a browser.
     void (*openWebPage)() = nullptr;
+    // [message thread] Called by the setter after a setting took a new value,
+    // so that the host learns its saved state is out of date; a state being
+    // restored does not call it.
+    std::function<void()> settingChanged;
 
     std::vector<std::unique_ptr<PluginParameter>> parameters;
     std::atomic<bool> controlsDirty { false };

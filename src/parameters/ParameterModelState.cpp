@@ -8,17 +8,27 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace
 {
-// atof's reading of a field, except that NaN counts as no number at all: a
-// NaN would survive clamping and reach every output sample through "Blend".
-double parseField (const char* field)
+bool isBlank (char c)
 {
-    const double value = readDecimal (field);
-    return std::isnan (value) ? 0.0 : value;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A field's value when, blanks around it aside, it is one finite number in the
+// C locale; a field a damaged blob garbled (empty, letters, trailing bytes,
+// NaN, an infinity) has none, and its setting keeps the value it had.
+std::optional<double> fieldValue (const char* begin, const char* end)
+{
+    while (begin < end && isBlank (*begin))
+        ++begin;
+    while (end > begin && isBlank (end[-1]))
+        --end;
+    return wholeFiniteDecimal (std::string (begin, end));
 }
 
 void appendFixed3 (std::string& text, float value)
@@ -70,7 +80,8 @@ std::string ParameterModel::writeState() const
 // The text must be NUL-terminated at or after `length`; no search passes a NUL.
 // Exactly the first build's fields are a blob written without "Formants",
 // which then shifts them as every such build did; a shorter blob changes only
-// the parameters it has fields for.
+// the parameters it has fields for, and a field that holds no number changes
+// nothing, so an empty or damaged blob leaves the settings as they were.
 void ParameterModel::readState (const char* text, int length)
 {
     const size_t fields = readFields (text, length);
@@ -80,16 +91,20 @@ void ParameterModel::readState (const char* text, int length)
 
 size_t ParameterModel::readFields (const char* text, int length)
 {
-    int position = 0;
+    const char* const limit = text + std::max (length, 0);
+    const char* position = text;
     for (size_t field = 0;; ++field)
     {
-        const char* comma = std::strchr (text + position, ',');
+        const char* comma = std::strchr (position, ',');
+        const char* fieldEnd = std::min (comma != nullptr ? comma : position + std::strlen (position), limit);
+        fieldEnd = std::max (fieldEnd, position);
 
         if (field < parameters.size())
-            store (*parameters[field], std::clamp (parseField (text + position), 0.0, 1.0));
+            if (const auto value = fieldValue (position, fieldEnd))
+                store (*parameters[field], std::clamp (*value, 0.0, 1.0));
 
         if (comma == nullptr || comma - text >= length - 1)
             return field + 1;
-        position = (int) (comma - text) + 1;
+        position = comma + 1;
     }
 }

@@ -30,6 +30,12 @@ VizaViziAudioProcessor::VizaViziAudioProcessor()
     controller.editorSlot = &editorSlot;
     controller.container.component = editorSlot.component;
     engine.openWebPage = openMakerPage;
+    // The host marks its session or preset unsaved: a VST3 host through its
+    // dirty flag, an LV2 host through a state-changed event on the next run.
+    engine.settingChanged = [this] {
+        QUINTALOOM_NOT_ON_AUDIO_THREAD();
+        updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+    };
     engine.setup (controller.sampleRate, &controller, controller.choiceLists);
     growScratch (unannouncedBlockSize);
 }

@@ -33,16 +33,18 @@ void pcontroller::updateDisplay()
     if (detectMode.choiceIndex.load() == 1)
     {
         // "No Display" parks the strip at an A once and then leaves it alone.
-        if (shown != 0.0)
+        if (shown != 0.0 || ! stripVisible())
         {
             engine->tunerPosition.store (0.0);
-            showTunerPosition();
+            showTunerPosition (true);
         }
     }
     else
     {
+        // Silence reads as a frequency far above any voice; the strip is
+        // hidden rather than naming a note nobody sang.
         engine->tunerPosition.store (tunerPositionFor (engine->tunerFrequency.load()));
-        showTunerPosition();
+        showTunerPosition (! engine->tunerHearsSilence.load());
     }
 
     // Runs in both modes: a restored state must reach the controls even while
@@ -51,7 +53,12 @@ void pcontroller::updateDisplay()
         engine->refreshControls();
 }
 
-void pcontroller::showTunerPosition()
+bool pcontroller::stripVisible() const
+{
+    return engine->tunerView == nullptr || engine->tunerView->button.isVisible();
+}
+
+void pcontroller::showTunerPosition (bool noteHeard)
 {
     pkView* strip = engine->tunerView;
     if (strip == nullptr)
@@ -60,5 +67,6 @@ void pcontroller::showTunerPosition()
     strip->lookAndFeel.height = tuner::stripHeight;
     strip->lookAndFeel.sourceY = 0;
     strip->lookAndFeel.sourceX = (int) (engine->tunerPosition.load() + tuner::sourceStart);
+    strip->button.setVisible (noteHeard);
     strip->button.repaint();
 }

@@ -55,5 +55,6 @@ private:
     void removeContainerChildren();
     void adopt (std::unique_ptr<pkControl> control, juce::Component& component);
     void addParameterControl (int index);
-    void showTunerPosition();
+    void showTunerPosition (bool noteHeard);
+    bool stripVisible() const;
 };

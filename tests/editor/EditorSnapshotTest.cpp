@@ -63,6 +63,7 @@ TEST_F (EditorFixture, TheTunerWindowShowsTheStripTwoPixelsOnUnderTheGlass)
     for (const auto& c : cases)
     {
         engine.tunerFrequency.store (c.frequency);
+        engine.tunerHearsSilence.store (false);
         processor.controller.updateDisplay();
         EXPECT_LE (maxChannelDifference (snapshot (*editor, tunerArea), tunerWith (c.sourceX)), 1) << c.frequency;
     }
@@ -91,6 +92,7 @@ TEST_F (EditorFixture, WritesScreenshotsOfFourStates)
     writeScreenshot (*editor, "editor-defaults.png");
 
     engine.tunerFrequency.store (466.1637615);
+    engine.tunerHearsSilence.store (false);
     processor.controller.updateDisplay();
     writeScreenshot (*editor, "editor-sung-a-sharp.png");
 

@@ -109,6 +109,7 @@ TEST_F (EditorFixture, TheLinkAreaOpensTheMakersPageOncePerClick)
 TEST_F (EditorFixture, EachTickMovesTheTuner)
 {
     engine.tunerFrequency.store (466.1637615);
+    engine.tunerHearsSilence.store (false);
     window (*this).timerCallback();
     EXPECT_EQ (strip().lookAndFeel.sourceX, 142);
 }

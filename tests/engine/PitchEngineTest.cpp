@@ -251,3 +251,19 @@ TEST_F (PitchEngineFixture, PitchChoicesMapToModesAndIntervals)
         }
     }
 }
+
+// The tuner hears nothing before the first detection and in a rest; a tone
+// clears the flag. The published frequency itself is the detector's.
+TEST_F (PitchEngineFixture, TheTunerKnowsSilenceFromANote)
+{
+    EXPECT_TRUE (engine.tunerHearsSilence.load());
+    run (20);
+    EXPECT_FALSE (engine.tunerHearsSilence.load());
+    EXPECT_NEAR (engine.tunerFrequency.load(), 441.0, 2.0);
+
+    std::fill (left.begin(), left.end(), 0.0);
+    position = 0;
+    run (20);
+    EXPECT_TRUE (engine.tunerHearsSilence.load());
+    EXPECT_GT (engine.tunerFrequency.load(), 5000.0);
+}

@@ -65,9 +65,10 @@ struct HostApplication : HostObject<Vst::IHostApplication>
     }
 };
 
-// Notes each restartComponent with its flags and whether it came from inside
-// the host's own call into the plug-in: on the calling thread while that call
-// is under way, where a host holding a lock would wait on itself.
+// Notes each restartComponent with its flags, whether it came on the host's
+// thread, and whether from inside the host's own call into the plug-in: on
+// the calling thread while that call is under way, where a host holding a
+// lock would wait on itself.
 struct ComponentHandler : HostObject<Vst::IComponentHandler>
 {
     tresult PLUGIN_API beginEdit (Vst::ParamID) override { return kResultOk; }
@@ -76,7 +77,8 @@ struct ComponentHandler : HostObject<Vst::IComponentHandler>
     tresult PLUGIN_API restartComponent (int32 flags) override
     {
         const std::lock_guard<std::mutex> lock (mutex);
-        calls.push_back ({ flags, hostCallUnderway.load() && std::this_thread::get_id() == hostThread });
+        const bool onHostThread = std::this_thread::get_id() == hostThread;
+        calls.push_back ({ flags, hostCallUnderway.load() && onHostThread, onHostThread });
         return kResultOk;
     }
 
@@ -84,6 +86,7 @@ struct ComponentHandler : HostObject<Vst::IComponentHandler>
     {
         int32 flags;
         bool duringHostCall;
+        bool onHostThread;
     };
 
     std::vector<Call> takeCalls()
@@ -306,9 +309,10 @@ TEST_F (Vst3BareHost, TwoChannelBusesUnderAMonoArrangementSoundAsMonoBuses)
 
 // Ardour 7.3 restores a state holding a lock that its restartComponent takes
 // again, so the plug-in may not call the component handler from inside
-// setComponentState. It must still tell the host afterwards that the
-// parameter values changed.
-TEST_F (Vst3BareHost, RestoringAStateCallsTheHostBackOnlyAfterwards)
+// setComponentState; and VST3 asks for every call on the host's UI thread,
+// which this host, lending no run loop, never hands the plug-in. So no call
+// may come at all: none from inside, none from a thread of the plug-in's.
+TEST_F (Vst3BareHost, RestoringAStateNeverCallsTheHostFromInsideOrFromAnotherThread)
 {
     Instance instance (host, handler);
     ASSERT_TRUE (instance.loaded()) << "the VST3 did not load from " << QUINTALOOM_VST3_BUNDLE;
@@ -319,23 +323,21 @@ TEST_F (Vst3BareHost, RestoringAStateCallsTheHostBackOnlyAfterwards)
     handler.takeCalls();
 
     // As Ardour's load_state: the component's state, then the controller's copy.
-    state.seek (0, IBStream::kIBSeekSet, nullptr);
-    ASSERT_EQ (instance.component->setState (&state), kResultOk);
-    state.seek (0, IBStream::kIBSeekSet, nullptr);
-    handler.hostCallUnderway = true;
-    instance.controller->setComponentState (&state);
-    handler.hostCallUnderway = false;
-
-    bool told = false;
-    for (int wait = 0; wait < 200 && ! told; ++wait)
+    for (int round = 0; round < 3; ++round)
     {
-        for (const auto& call : handler.takeCalls())
-        {
-            EXPECT_FALSE (call.duringHostCall) << "restartComponent (" << call.flags << ") from inside setComponentState";
-            told = told || (call.flags & Vst::kParamValuesChanged) != 0;
-        }
-        if (! told)
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        state.seek (0, IBStream::kIBSeekSet, nullptr);
+        ASSERT_EQ (instance.component->setState (&state), kResultOk);
+        state.seek (0, IBStream::kIBSeekSet, nullptr);
+        handler.hostCallUnderway = true;
+        instance.controller->setComponentState (&state);
+        handler.hostCallUnderway = false;
     }
-    EXPECT_TRUE (told) << "the host never heard that the parameter values changed";
+
+    // Long enough for a notice posted to any thread of the plug-in's.
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    for (const auto& call : handler.takeCalls())
+    {
+        EXPECT_FALSE (call.duringHostCall) << "restartComponent (" << call.flags << ") from inside setComponentState";
+        EXPECT_TRUE (call.onHostThread) << "restartComponent (" << call.flags << ") from a thread the host does not know";
+    }
 }

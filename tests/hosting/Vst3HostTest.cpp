@@ -1,12 +1,16 @@
 // Loads the built VST3 bundle through JUCE's own VST3 hosting, as a host would.
 
 #include "engine/PitchEngine.h"
+#include "MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
 
 namespace
 {
@@ -227,4 +231,58 @@ TEST_F (Vst3Fixture, OpensItsSixHundredByFourHundredEditor)
     editor.reset (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (600, 400));
+}
+
+namespace
+{
+// Counts the host-side notices that the plug-in's state changed, and notes
+// whether every one came on the host's message thread.
+struct StateChangeListener : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (! details.nonParameterStateChanged)
+            return;
+        ++notices;
+        allOnMessageThread = allOnMessageThread && juce::MessageManager::existsAndIsCurrentThread();
+    }
+    int notices = 0;
+    bool allOnMessageThread = true;
+};
+
+} // namespace
+
+// A knob turned in the plug-in's own window, on screen in this host, marks
+// the host's session unsaved through the VST3 dirty flag, on the host's
+// thread; merely opening the window does not.
+TEST_F (Vst3Fixture, TurningAKnobInTheEditorMarksTheHostsStateUnsaved)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr || std::system ("command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "needs a display and xdotool";
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    StateChangeListener listener;
+    instance->addListener (&listener);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->setTopLeftPosition (60, 60);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+    editor->toFront (true);
+    runMessagesFor (1000);
+    EXPECT_EQ (listener.notices, 0) << "opening the window changed nothing";
+
+    // The Blend knob's 60 x 60 square starts at (107, 54) in the window.
+    const auto knob = editor->getScreenPosition() + juce::Point<int> (137, 84);
+    const auto command = "xdotool mousemove " + std::to_string (knob.x) + " " + std::to_string (knob.y) + " click 4 click 4";
+    ASSERT_EQ (std::system (command.c_str()), 0);
+    runMessagesUntil ([&] { return listener.notices > 0; }, 5000);
+
+    EXPECT_GT (listener.notices, 0) << "the host never heard that the plug-in's state changed";
+    EXPECT_TRUE (listener.allOnMessageThread);
+    EXPECT_NE (pluginBytes (*instance).substr (0, 6), "0.500,") << "the wheel did not turn Blend";
+    instance->removeListener (&listener);
+    editor.reset();
 }

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Opens the LV2 bundle's editor in jalv, a real LV2 host, on a dummy JACK
 # server, and checks that jalv embeds a 600 x 400 window of the plug-in.
-# With a third argument, saves a screenshot of the host's window there.
+# With a third argument, saves a screenshot of the host's window there; with
+# --wheel-blend instead, turns "Blend" by the mouse wheel and checks that the
+# plug-in tells the host its state changed (a state:StateChanged event on its
+# output, which jalv's dump prints), so that the host marks its session unsaved.
 set -uo pipefail
 lv2_path="$1"
 uri="$2"
-screenshot="${3:-}"
+screenshot=""
+wheel_blend=false
+case "${3:-}" in
+    --wheel-blend) wheel_blend=true ;;
+    *) screenshot="${3:-}" ;;
+esac
 [ -n "${DISPLAY:-}" ] || { echo "no display: run the tests under Xvfb"; exit 1; }
 
 export JACK_DEFAULT_SERVER="quintaloom-lv2-$$"
@@ -30,7 +38,8 @@ for _ in $(seq 1 40); do
     sleep 0.25
 done
 
-jalv.gtk3 "$uri" >"$host_log" 2>&1 &
+# Line-buffered, so that the dump reaches the log as jalv prints it.
+stdbuf -oL jalv.gtk3 --dump "$uri" >"$host_log" 2>&1 &
 host_pid=$!
 
 # The host's top-level window is titled after the plug-in; the plug-in's own
@@ -56,5 +65,29 @@ if [ -n "$screenshot" ]; then
     sleep 1
     mkdir -p "$(dirname "$screenshot")"
     import -window "$frame" "$screenshot" || { echo "FAILED: no screenshot written to $screenshot"; exit 1; }
+fi
+
+if $wheel_blend; then
+    # The editor paints and takes events once mapped; the Blend knob's 60 x 60
+    # square has its top-left corner at (107, 54) in the editor.
+    sleep 1
+    if grep -q "StateChanged" "$host_log"; then
+        cat "$host_log"
+        echo "FAILED: the plug-in said its state changed before anything was changed"
+        exit 1
+    fi
+    eval "$(xwininfo -id "$editor" | awk '/Absolute upper-left X/ { print "ex=" $NF } /Absolute upper-left Y/ { print "ey=" $NF }')"
+    xdotool mousemove "$((ex + 137))" "$((ey + 84))" click 4 click 4
+    for _ in $(seq 1 40); do
+        grep -q "StateChanged" "$host_log" && break
+        sleep 0.25
+    done
+    if ! grep -q "StateChanged" "$host_log"; then
+        cat "$host_log"
+        echo "FAILED: after Blend was turned, the host was not told that the plug-in's state changed"
+        exit 1
+    fi
+    echo "turning Blend in the editor told jalv that the state changed"
+    exit 0
 fi
 echo "jalv shows the editor${screenshot:+, screenshot in $screenshot}"

@@ -128,16 +128,19 @@ TEST_F (StateFixture, RestoreCases)
         { "all ones", "1,1,1,1,1,1,1,1", { 1, 1, 1, 1, 1, 1, 1, 1 } },
         { "single field", "0.2", { 0.2, -1, -1, -1, -1, -1, -1, -1 } },
         { "comma as last byte", "0.2,", { 0.2, -1, -1, -1, -1, -1, -1, -1 } },
-        { "comma then NUL", std::string ("0.2,\0", 5), { 0.2, 0, -1, -1, -1, -1, -1, -1 } },
-        { "letters then number", "abc,0.5", { 0, 0.5, -1, -1, -1, -1, -1, -1 } },
-        { "empty blob", "", { 0, -1, -1, -1, -1, -1, -1, -1 } },
-        { "out of range", "7,-3,1e999,-1e999", { 1, 0, 1, 0, -1, -1, -1, -1 } },
-        { "nan is no number", "nan,NAN(0x1),0.25", { 0, 0, 0.25, -1, -1, -1, -1, -1 } },
-        { "infinity clamps", "inf,-infinity", { 1, 0, -1, -1, -1, -1, -1, -1 } },
-        { "leading blanks and plus", "  +0.25, \t0.75", { 0.25, 0.75, -1, -1, -1, -1, -1, -1 } },
+        { "comma then NUL", std::string ("0.2,\0", 5), { 0.2, -1, -1, -1, -1, -1, -1, -1 } },
+        { "letters then number", "abc,0.5", { -1, 0.5, -1, -1, -1, -1, -1, -1 } },
+        { "empty blob", "", { -1, -1, -1, -1, -1, -1, -1, -1 } },
+        { "one word", "garbage", { -1, -1, -1, -1, -1, -1, -1, -1 } },
+        { "empty fields before a number", ",,,,0.5", { -1, -1, -1, -1, 0.5, -1, -1, -1 } },
+        { "eight empty fields", ",,,,,,,", { -1, -1, -1, -1, -1, -1, -1, -1 } },
+        { "out of range clamps, overflow is no number", "7,-3,1e999,-1e999", { 1, 0, -1, -1, -1, -1, -1, -1 } },
+        { "nan is no number", "nan,NAN(0x1),0.25", { -1, -1, 0.25, -1, -1, -1, -1, -1 } },
+        { "infinity is no number", "inf,-infinity", { -1, -1, -1, -1, -1, -1, -1, -1 } },
+        { "blanks around and plus", "  +0.25, \t0.75 ", { 0.25, 0.75, -1, -1, -1, -1, -1, -1 } },
         { "NUL stops the scan", std::string ("0.1\0,0.9", 8), { 0.1, -1, -1, -1, -1, -1, -1, -1 } },
         { "extra fields ignored", "0,0,0,0,0,0,0,0,1,1,1", { 0, 0, 0, 0, 0, 0, 0, 0 } },
-        { "trailing junk in field", "0.25xyz,0.5", { 0.25, 0.5, -1, -1, -1, -1, -1, -1 } },
+        { "trailing junk in field", "0.25xyz,0.5", { -1, 0.5, -1, -1, -1, -1, -1, -1 } },
     };
     for (const auto& c : cases)
     {
@@ -173,8 +176,9 @@ TEST_F (StateFixture, RestoredPlainValuesAndChoices)
         { "pitch 0.033 is just below choice 1", "0.5,0.5,0.033",
           { unchecked, unchecked, 0.99, unchecked, unchecked, unchecked, unchecked, unchecked }, 1 },
         { "all ones give every maximum", "1,1,1,1,1,1,1,1", { 1, 1, 30, 11, 1, 1, 1, 2 }, 30 },
-        { "non-numeric detune goes to its minimum", "0.5,x",
-          { unchecked, -1.0, unchecked, unchecked, unchecked, unchecked, unchecked, unchecked }, -1 },
+        // After "all ones": a field with no number leaves its setting alone.
+        { "non-numeric detune keeps its value", "0.5,x",
+          { 0.5, 1.0, unchecked, unchecked, unchecked, unchecked, unchecked, unchecked }, -1 },
     };
     for (const auto& c : cases)
     {

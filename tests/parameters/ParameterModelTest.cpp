@@ -243,3 +243,38 @@ TEST_F (ParameterModelFixture, RefreshControlsPushesByKind)
     EXPECT_FLOAT_EQ (button.value, 0.5f);
     EXPECT_EQ (view.calls, 0);
 }
+
+// The host hears of every setting that takes a new value, and of nothing
+// else: not a repeated value, not a reserved id, not a restored state.
+TEST_F (ParameterModelFixture, TheHostHearsOfEachNewSettingOnly)
+{
+    int told = 0;
+    engine.settingChanged = [&told] { ++told; };
+    struct Step
+    {
+        const char* what;
+        int index;
+        float value;
+        int toldAfter;
+    };
+    const Step steps[] = {
+        { "a new blend", BlendIndex, 0.25f, 1 },
+        { "the same blend again", BlendIndex, 0.25f, 1 },
+        { "a new pitch", PitchIndex, 7.0f, 2 },
+        { "the same pitch again", PitchIndex, 7.0f, 2 },
+        { "formants kept", FormantsIndex, 1.0f, 3 },
+        { "NaN", DetuneIndex, std::numeric_limits<float>::quiet_NaN(), 3 },
+        { "the state reloaded", FullReinitId, 1.0f, 3 },
+        { "the web link", WebLinkId, 0.0f, 3 },
+        { "an index below the list", -1, 0.5f, 3 },
+    };
+    for (const auto& s : steps)
+    {
+        engine.setParameterValue (s.index, s.value);
+        EXPECT_EQ (told, s.toldAfter) << s.what;
+    }
+
+    const std::string saved = "0.9,0.1,0.5,0.5,0,1,1,1,0";
+    engine.readState (saved.c_str(), (int) saved.size());
+    EXPECT_EQ (told, 3) << "a restored state";
+}

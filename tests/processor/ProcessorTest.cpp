@@ -297,8 +297,9 @@ TEST_F (ProcessorFixture, StateRoundTripAndRestoreRequest)
     EXPECT_TRUE (other.engine.reinitRequested);
     EXPECT_EQ (other.engine.reinitLevel.load(), ReinitLevel::Full);
 
+    // An empty state restores nothing: the harmony does not fall silent.
     other.setStateInformation (nullptr, 0);
-    EXPECT_DOUBLE_EQ (other.engine.parameters[BlendIndex]->plain, 0.0);
+    EXPECT_DOUBLE_EQ (other.engine.parameters[BlendIndex]->plain, 0.25);
     EXPECT_EQ (other.engine.parameters[PitchIndex]->choiceIndex, 13);
 }
 

@@ -15,7 +15,17 @@ struct TunerFixture : ControllerFixture
 {
     void SetUp() override { controller.buildControls(); }
 
-    void sing (double frequency) { engine.tunerFrequency.store (frequency); }
+    void sing (double frequency)
+    {
+        engine.tunerFrequency.store (frequency);
+        engine.tunerHearsSilence.store (false);
+    }
+    void hearSilence (double frequency)
+    {
+        engine.tunerFrequency.store (frequency);
+        engine.tunerHearsSilence.store (true);
+    }
+    bool stripShown() { return engine.tunerView->button.isVisible(); }
     int shownOffset() { return engine.tunerView->lookAndFeel.sourceX; }
 };
 
@@ -82,6 +92,31 @@ TEST_F (TunerFixture, NoDisplayParksTheStripAtAOnceAndThenLeavesItAlone)
     engine.setParameterValue (DetectModeIndex, 0.0f);
     controller.updateDisplay();
     EXPECT_EQ (shownOffset(), 142);
+}
+
+// Silence reads as a frequency no voice sings; the strip is hidden until a
+// note is heard again, and "No Display" still parks it at an A.
+TEST_F (TunerFixture, SilenceShowsNoNote)
+{
+    sing (466.1637615);
+    controller.updateDisplay();
+    ASSERT_TRUE (stripShown());
+
+    hearSilence (44100.0 / 3.0);
+    controller.updateDisplay();
+    EXPECT_FALSE (stripShown());
+
+    sing (523.2511306);
+    controller.updateDisplay();
+    EXPECT_TRUE (stripShown());
+    EXPECT_EQ (shownOffset(), 422);
+
+    hearSilence (44100.0 / 3.0);
+    controller.updateDisplay();
+    engine.setParameterValue (DetectModeIndex, 1.0f);
+    controller.updateDisplay();
+    EXPECT_TRUE (stripShown());
+    EXPECT_EQ (shownOffset(), 2);
 }
 
 TEST_F (TunerFixture, AStateRestoredOffTheMessageThreadShowsAtTheNextTickInBothModes)

@@ -46,16 +46,23 @@ ardour_tool() {
 }
 
 # ardour_export SESSION_DIR NAME OUTPUT: renders the session through the
-# master bus. Ardour 7.3's export now and then deadlocks by itself, with any
-# plug-in or none (start_audio_export waits for the butler while it holds the
-# engine's process lock, which the butler may be waiting for), so a frozen
-# export is tried again.
+# master bus. Ardour 7.3's export now and then fails by itself, with any
+# plug-in or none: it deadlocks (start_audio_export waits for the butler while
+# it holds the engine's process lock, which the butler may be waiting for), or
+# aborts or crashes in its own export teardown ("free(): invalid next size",
+# "munmap_chunk(): invalid pointer"; status 134 or 139). Such a run is tried
+# again, and its file, which may be cut short, is never kept.
 ardour_export() {
     local try
-    for try in 1 2 3 4; do
+    for try in 1 2 3 4 5; do
+        rm -f "$3"
         ardour_tool 20 ardour7-export -b float -o "$3" "$1" "$2" && return 0
-        [ "$tool_status" -eq 124 ] || return 1
-        echo "(try $try froze; Ardour's export is tried again)"
+        rm -f "$3"
+        case "$tool_status" in
+            124) echo "(try $try froze; Ardour's export is tried again)" ;;
+            134 | 139) echo "(try $try aborted with status $tool_status in Ardour's export; tried again)" ;;
+            *) return 1 ;;
+        esac
     done
     return 1
 }
