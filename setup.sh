@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Sets Quintaloom up on Debian 12: installs the Debian packages that are
-# missing, builds everything, installs the VST3 and LV2 bundles for the
-# current user and renders the example phrase.
+# missing, builds everything, installs the VST3 and LV2 bundles and the
+# renderer (with its man page) for the current user and renders the example
+# phrase.
 #
-#   ./setup.sh          set up
-#   ./setup.sh --test   set up, then run the whole test suite
+#   ./setup.sh          set up (about 300 MB of packages, 5-10 minutes)
+#   ./setup.sh --test   set up, then build and run the whole test suite, with
+#                       the hosts and tools the tests use (about 900 MB more
+#                       of packages, Ardour the largest; 15-20 minutes)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,18 +18,28 @@ case "${1:-}" in
     *) echo "usage: ./setup.sh [--test]" >&2; exit 2 ;;
 esac
 
+# What building and running need: compilers, JUCE's sources (which bring the
+# X11, ALSA and font libraries), LV2's headers, libsndfile for the renderer,
+# JACK's headers for the Standalone, and the font the panel art is drawn in.
 packages=(
     build-essential cmake pkg-config
     juce-modules-source lv2-dev
+    libsndfile1-dev
+    libjack-jackd2-dev
+    fonts-dejavu-core
+)
+
+# What the tests add: GoogleTest and Google Benchmark, a virtual display with
+# a window manager and the tools that click and take screenshots in it, the
+# LV2 tools and hosts (lilv, jalv, Ardour, a JACK server), and the audio
+# tools the tests measure with.
+test_packages=(
     libgtest-dev libbenchmark-dev
-    xvfb xauth openbox x11-utils
+    xvfb xauth openbox x11-utils xdotool imagemagick
     lilv-utils liblilv-dev sordi
+    jackd2 jalv ardour
     sox aubio-tools ffmpeg
     locales
-    libsndfile1-dev
-    libjack-jackd2-dev jackd2 jalv
-    ardour
-    fonts-dejavu-core imagemagick
 )
 
 sudo_if_needed() {
@@ -35,7 +48,9 @@ sudo_if_needed() {
 
 install_missing_packages() {
     local missing=()
-    for package in "${packages[@]}"; do
+    local wanted=("${packages[@]}")
+    [ "$run_tests" -eq 1 ] && wanted+=("${test_packages[@]}")
+    for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
             || missing+=("$package")
     done
@@ -54,7 +69,10 @@ ensure_comma_locale() {
 }
 
 build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+    local with_tests=OFF
+    [ "$run_tests" -eq 1 ] && with_tests=ON
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release \
+          -DQUINTALOOM_TESTS=$with_tests -DQUINTALOOM_BENCHMARKS=$with_tests >/dev/null
     cmake --build build -j"$(nproc)"
 }
 
@@ -70,6 +88,20 @@ install_bundles() {
     echo "Standalone app:             $PWD/$artefacts/Standalone/Quintaloom"
 }
 
+# The renderer goes where Debian's login shells look for a user's programs;
+# its man page beside it, where man finds it from there.
+install_renderer() {
+    local bin=$HOME/.local/bin man1=$HOME/.local/share/man/man1
+    mkdir -p "$bin" "$man1"
+    install -m 755 build/tools/quintaloom-render "$bin/quintaloom-render"
+    install -m 644 build/man/man1/quintaloom-render.1 "$man1/quintaloom-render.1"
+    echo "Installed the renderer:     $bin/quintaloom-render (man quintaloom-render)"
+    case ":$PATH:" in
+        *":$bin:"*) ;;
+        *) echo "  $bin is not on your PATH yet: log in again, or run  export PATH=\"$bin:\$PATH\"" ;;
+    esac
+}
+
 # The build renders the example phrase with the default settings.
 show_example() {
     echo "Example phrase:             $PWD/build/examples/phrase.wav"
@@ -83,9 +115,10 @@ run_test_suite() {
 }
 
 install_missing_packages
-ensure_comma_locale
+[ "$run_tests" -eq 1 ] && ensure_comma_locale
 build
 install_bundles
+install_renderer
 show_example
 if [ "$run_tests" -eq 1 ]; then
     run_test_suite

@@ -5,6 +5,14 @@ set -uo pipefail
 app="$1"
 screenshot="${2:-}"
 [ -n "${DISPLAY:-}" ] || { echo "no display: run the tests under Xvfb"; exit 1; }
+
+# The screenshot is taken from the screen, where windows of tests running
+# beside this one would cover the app's; so it is taken on a display of its
+# own, with a window manager for the title bar.
+if [ -n "$screenshot" ] && [ -z "${QUINTALOOM_OWN_DISPLAY:-}" ]; then
+    exec env QUINTALOOM_OWN_DISPLAY=1 xvfb-run -a -s '-screen 0 1024x768x24' \
+        sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec bash "$0" "$@"' "$0" "$@"
+fi
 log=$(mktemp)
 "$app" >"$log" 2>&1 &
 pid=$!
