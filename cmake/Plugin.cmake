@@ -73,6 +73,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/JuceWrapperPatch.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/MessageThreadSleeps.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Lv2ActivateResets.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Vst3HostQuirks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/EmbeddedEditorFocus.cmake)
 
 # Completes what JUCE writes into the LV2 bundle's description and mends what
 # fails validation against the LV2 schemas (cmake/Lv2Description.cmake).
