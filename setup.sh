@@ -35,7 +35,7 @@ packages=(
 # tools the tests measure with.
 test_packages=(
     libgtest-dev libbenchmark-dev
-    xvfb xauth openbox x11-utils xdotool imagemagick
+    xvfb xauth openbox x11-utils xdotool imagemagick libx11-dev libxtst-dev
     lilv-utils liblilv-dev sordi
     jackd2 jalv ardour
     sox aubio-tools ffmpeg

@@ -4,14 +4,17 @@
 # With a third argument, saves a screenshot of the host's window there; with
 # --wheel-blend instead, turns "Blend" by the mouse wheel and checks that the
 # plug-in tells the host its state changed (a state:StateChanged event on its
-# output, which jalv's dump prints), so that the host marks its session unsaved.
+# output, which jalv's dump prints), so that the host marks its session
+# unsaved; with --keys-stay, clicks on the panel, a knob and a menu (opened and
+# an item chosen) leave the X focus outside the plug-in's window, and Ctrl+Q
+# then still reaches jalv and quits it.
 set -uo pipefail
 lv2_path="$1"
 uri="$2"
 screenshot=""
-wheel_blend=false
+mode=""
 case "${3:-}" in
-    --wheel-blend) wheel_blend=true ;;
+    --wheel-blend | --keys-stay) mode="$3" ;;
     *) screenshot="${3:-}" ;;
 esac
 [ -n "${DISPLAY:-}" ] || { echo "no display: run the tests under Xvfb"; exit 1; }
@@ -67,7 +70,56 @@ if [ -n "$screenshot" ]; then
     import -window "$frame" "$screenshot" || { echo "FAILED: no screenshot written to $screenshot"; exit 1; }
 fi
 
-if $wheel_blend; then
+editor_origin() {
+    eval "$(xwininfo -id "$editor" | awk '/Absolute upper-left X/ { print "ex=" $NF } /Absolute upper-left Y/ { print "ey=" $NF }')"
+}
+
+# The focus is the plug-in's when it is the editor window or one inside it.
+focus_in_editor() {
+    local focus
+    focus=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
+    [ "$((focus))" -eq "$((editor))" ] && return 0
+    xwininfo -children -id "$editor" 2>/dev/null | grep -qi "$(printf '0x%x' "$focus")"
+}
+
+if [ "$mode" = --keys-stay ]; then
+    sleep 1
+    editor_origin
+    menus_before=$(xwininfo -root -children | grep -c '"menu"')
+    # (x, y) in the editor: the empty plate under the title, the Blend knob
+    # (dragged up), the Key menu, then the item three rows under it.
+    xdotool mousemove "$((ex + 300))" "$((ey + 160))" click 1
+    sleep 0.3
+    focus_in_editor && { echo "FAILED: a click on the empty panel took the X focus"; exit 1; }
+    xdotool mousemove "$((ex + 137))" "$((ey + 84))" mousedown 1 mousemove "$((ex + 137))" "$((ey + 60))" mouseup 1
+    sleep 0.3
+    focus_in_editor && { echo "FAILED: a drag on the Blend knob took the X focus"; exit 1; }
+    xdotool mousemove "$((ex + 470))" "$((ey + 207))" click 1
+    sleep 0.8
+    menus_open=$(xwininfo -root -children | grep -c '"menu"')
+    [ "$menus_open" -gt "$menus_before" ] || { echo "FAILED: the Key menu did not open, or closed at once"; exit 1; }
+    focus_in_editor && { echo "FAILED: opening the Key menu took the X focus"; exit 1; }
+    xdotool mousemove "$((ex + 470))" "$((ey + 270))" click 1
+    sleep 0.5
+    [ "$(xwininfo -root -children | grep -c '"menu"')" -le "$menus_before" ] || { echo "FAILED: the Key menu stayed open after a choice"; exit 1; }
+    focus_in_editor && { echo "FAILED: choosing from the Key menu took the X focus"; exit 1; }
+    # The pointer stays over the panel: the keys are still the host's.
+    xdotool mousemove "$((ex + 300))" "$((ey + 160))" key ctrl+q
+    for _ in $(seq 1 40); do
+        kill -0 "$host_pid" 2>/dev/null || break
+        sleep 0.25
+    done
+    if kill -0 "$host_pid" 2>/dev/null; then
+        cat "$host_log"
+        echo "FAILED: after the clicks, Ctrl+Q did not reach jalv"
+        exit 1
+    fi
+    host_pid=""
+    echo "after clicks on the panel, a knob and a menu the keys stayed with jalv"
+    exit 0
+fi
+
+if [ "$mode" = --wheel-blend ]; then
     # The editor paints and takes events once mapped; the Blend knob's 60 x 60
     # square has its top-left corner at (107, 54) in the editor.
     sleep 1
@@ -76,7 +128,7 @@ if $wheel_blend; then
         echo "FAILED: the plug-in said its state changed before anything was changed"
         exit 1
     fi
-    eval "$(xwininfo -id "$editor" | awk '/Absolute upper-left X/ { print "ex=" $NF } /Absolute upper-left Y/ { print "ey=" $NF }')"
+    editor_origin
     xdotool mousemove "$((ex + 137))" "$((ey + 84))" click 4 click 4
     for _ in $(seq 1 40); do
         grep -q "StateChanged" "$host_log" && break
