@@ -59,8 +59,10 @@ std::vector<NoteStretch> noteStretches()
     return stretches;
 }
 
+// In the host's timing, in which the voice arrives voiceDelay late.
 WavAudio renderPhrase (const ScratchFolder& folder, std::vector<std::string> options, const std::string& output)
 {
+    options.push_back ("--host-timing");
     options.push_back (folder.path ("phrase.wav"));
     options.push_back (folder.path (output));
     const auto result = runProgram (QUINTALOOM_RENDER, options);

@@ -16,7 +16,6 @@ namespace
 // Generous: every case takes well under a second; the limit only turns a
 // hang into a failure.
 constexpr int timeLimitSeconds = 60;
-constexpr size_t tailFrames = 4410; // the renderer's 0.1 s at 44.1 kHz
 
 RunResult render (const std::vector<std::string>& arguments)
 {
@@ -32,7 +31,7 @@ struct HostileCase
     const char* extension;
     int exitCode;
     const char* message; // the one line on standard error
-    size_t renderedFrames; // the output's length when the render goes ahead
+    size_t renderedFrames; // the output's length when the render goes ahead: the audio there, aligned
 };
 
 std::string hugeChunkBeforeData (const char* id)
@@ -45,7 +44,7 @@ std::vector<HostileCase> hostileCases()
     using namespace hostile;
     const std::string square = pcm16Square (1000, 12000);
     return {
-        { "FLAC claiming 2^36 samples and holding none", flacStreamInfoOnly ((1ull << 36) - 1), ".flac", 0, cutShort, tailFrames },
+        { "FLAC claiming 2^36 samples and holding none", flacStreamInfoOnly ((1ull << 36) - 1), ".flac", 0, cutShort, 0 },
         { "AIFF-C of 0 bits (0 bytes per frame)", aiff (0, true, "", std::string (200, '\0')), ".aiff", 1, "unimplemented format", 0 },
         { "AIFF of 0 bits", aiff (0, false, "", std::string (200, '\0')), ".aiff", 1, "unimplemented format", 0 },
         { "AIFF of 64 bits", aiff (64, false, "", std::string (800, '\0')), ".aiff", 1, "unimplemented format", 0 },
@@ -54,9 +53,9 @@ std::vector<HostileCase> hostileCases()
         { "WAV with a huge smpl chunk", wav ({ 1, 1, 16, 2000, square, hugeChunkBeforeData ("smpl") }), ".wav", 1, "No 'data' chunk", 0 },
         { "WAV with a huge inst chunk", wav ({ 1, 1, 16, 2000, square, hugeChunkBeforeData ("inst") }), ".wav", 1, "No 'data' chunk", 0 },
         { "WAV with a huge cue chunk", wav ({ 1, 1, 16, 2000, square, hugeChunkBeforeData ("cue ") }), ".wav", 1, "No 'data' chunk", 0 },
-        { "44-byte WAV claiming 4 GiB of data", wav ({ 1, 1, 16, 0xFFFFFFF0u, "", "" }), ".wav", 0, cutShort, tailFrames },
-        { "RF64 claiming 2^62 bytes", rf64 (1ull << 62, square), ".wav", 0, cutShort, 1000 + tailFrames },
-        { "WAV cut short of its data chunk", wav ({ 1, 1, 16, 20000, square, "" }), ".wav", 0, cutShort, 1000 + tailFrames },
+        { "44-byte WAV claiming 4 GiB of data", wav ({ 1, 1, 16, 0xFFFFFFF0u, "", "" }), ".wav", 0, cutShort, 0 },
+        { "RF64 claiming 2^62 bytes", rf64 (1ull << 62, square), ".wav", 0, cutShort, 1000 },
+        { "WAV cut short of its data chunk", wav ({ 1, 1, 16, 20000, square, "" }), ".wav", 0, cutShort, 1000 },
         { "WAV of 65535 channels", wav ({ 1, 65535, 16, 0, "", "" }), ".wav", 1, "cannot read", 0 },
         { "WAV of 3 channels", wav ({ 1, 3, 16, 6000, pcm16Square (3000, 100), "" }), ".wav", 1, "has 3 channels", 0 },
         { "WAV with an unknown format tag", wav ({ 0x1234, 1, 16, 2000, square, "" }), ".wav", 1, "cannot read", 0 },

@@ -47,7 +47,7 @@ struct ManyFiles : ::testing::Test
 // and, since one failed, exit status 1.
 TEST_F (ManyFiles, OneBadFileDoesNotStopTheOthers)
 {
-    const std::vector<std::string> options = { "--pitch", "3,7", "--blend", "0.6" };
+    const std::vector<std::string> options = { "--pitch", "3,7", "--blend", "0.6", "--mono-stereo", "Mono" };
     auto arguments = options;
     for (const auto& name : { "verse.wav", "broken.wav", "chorus.wav", "bridge.wav" })
         arguments.push_back (folder.path (name));

@@ -49,7 +49,9 @@ struct MidiRenderFixture : ::testing::Test
     {
         writeInput (folder.path ("tone.wav"), steadyTone (seconds));
         writeMidiFile (folder.path ("keys.mid"), { events });
-        for (const auto& argument : { std::string ("--blend"), std::string ("1"), std::string ("--midi"), folder.path ("keys.mid"),
+        // The host's timing, in which the voice arrives voiceDelay late.
+        for (const auto& argument : { std::string ("--host-timing"), std::string ("--blend"), std::string ("1"),
+                                      std::string ("--midi"), folder.path ("keys.mid"),
                                       folder.path ("tone.wav"), folder.path ("out.wav") })
             options.push_back (argument);
         const auto result = runProgram (QUINTALOOM_RENDER, options);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -18,8 +19,22 @@ std::vector<PitchReading> readingsOf (const std::vector<std::pair<double, double
 {
     std::vector<PitchReading> readings;
     for (const auto& [input, output] : notes)
-        readings.push_back ({ 0.01 * (double) (readings.size() + 1), input > 0.0 ? hzOf (input) : 0.0, output > 0.0 ? hzOf (output) : 0.0 });
+    {
+        const double seconds = 0.01 * (double) (readings.size() + 1);
+        readings.push_back ({ seconds, input > 0.0 ? hzOf (input) : 0.0, output > 0.0 ? hzOf (output) : 0.0, seconds, 0 });
+    }
     return readings;
+}
+
+// A take sung on D4 and C4 a third below its harmony, where the detector
+// held an octave error near G0 and one near F#9 for two blocks each.
+std::vector<std::pair<double, double>> takeWithStrays()
+{
+    std::vector<std::pair<double, double>> notes (200, { 60, 64 });
+    std::fill (notes.begin(), notes.begin() + 100, std::pair<double, double> { 62, 65 });
+    notes[50] = notes[51] = { 62, 19 };
+    notes[150] = notes[151] = { 126, 64 };
+    return notes;
 }
 
 bool holdsColour (const juce::Image& picture, juce::Colour colour)
@@ -32,8 +47,10 @@ bool holdsColour (const juce::Image& picture, juce::Colour colour)
 }
 } // namespace
 
-// The rows reach two past the lowest and highest note drawn, however far
-// from the rest; a lone reading is not drawn and moves nothing.
+// The rows reach two past the lowest and highest note drawn but for the
+// outer hundredth at either end, so a few wild readings on a long take move
+// nothing, and no further than two octaves from the middle note; a lone
+// reading is not drawn and moves nothing.
 TEST (PitchPlot, RowsCoverEveryReadingDrawn)
 {
     struct Case
@@ -46,8 +63,9 @@ TEST (PitchPlot, RowsCoverEveryReadingDrawn)
         { "an octave down from E2", { { 40, 28 }, { 40, 28 }, { 40, 28.2 }, { 40, 27.9 } }, 26, 42 },
         { "a third up from C4", { { 60, 64 }, { 60, 64 }, { 60, 64 } }, 58, 66 },
         { "a lone stray far above", { { 60, 64 }, { 60, 64 }, { 60, 125 }, { 60, 64 }, { 60, 64 } }, 58, 66 },
-        { "a stray held for two blocks", { { 60, 64 }, { 60, 125 }, { 60, 125 }, { 60, 64 } }, 58, 127 },
+        { "a stray held for half a short take", { { 60, 64 }, { 60, 125 }, { 60, 125 }, { 60, 64 } }, 58, 86 },
         { "an input note after silence", { { 0, 0 }, { 0, 0 }, { 45, 0 }, { 45, 0 } }, 43, 47 },
+        { "a take with octave errors held for two blocks", takeWithStrays(), 58, 67 },
     };
     for (const auto& c : cases)
     {
@@ -63,12 +81,12 @@ TEST (PitchPlot, ShadesAScaleOnlyForAKey)
 {
     const auto readings = readingsOf ({ { 60, 64 }, { 60, 64 }, { 62, 65 }, { 62, 65 } });
     const auto geometry = plotGeometryFor ({ readings }, 1.0);
-    for (const auto tonic : { std::optional<int> {}, std::optional<int> { 7 } })
+    for (const auto& keys : { std::vector<KeySpan> {}, std::vector<KeySpan> { { 0.0, 7 } } })
     {
-        SCOPED_TRACE (tonic.value_or (-1));
-        const auto picture = drawPitchPlot ({ readings }, geometry, { "title", tonic, {}, {} });
-        EXPECT_EQ (holdsColour (picture, scaleRowColour), tonic.has_value());
-        EXPECT_EQ (holdsColour (picture, tonicRowColour), tonic.has_value());
+        SCOPED_TRACE (keys.size());
+        const auto picture = drawPitchPlot ({ readings }, geometry, { "title", keys, {}, {}, {} });
+        EXPECT_EQ (holdsColour (picture, scaleRowColour), ! keys.empty());
+        EXPECT_EQ (holdsColour (picture, tonicRowColour), ! keys.empty());
     }
 }
 
@@ -81,7 +99,7 @@ TEST (PitchPlot, EachVoiceInItsOwnColour)
     const auto geometry = plotGeometryFor (voices, 1.0);
     EXPECT_EQ (geometry.lowestNote, 58);
     EXPECT_EQ (geometry.highestNote, 74);
-    const auto picture = drawPitchPlot (voices, geometry, { "title", std::nullopt, {}, { "+4", "+7", "+12" } });
+    const auto picture = drawPitchPlot (voices, geometry, { "title", {}, {}, { "+4", "+7", "+12" }, {} });
     EXPECT_EQ (voiceTraceColour (0), outputTraceColour);
     for (size_t v = 0; v < voices.size(); ++v)
     {

@@ -25,7 +25,7 @@ double measuredNote (int midiNote)
     PitchEngine plugin;
     plugin.setup (sampleRate, nullptr, lists);
     plugin.setParameterValue (BlendIndex, 1.0f);
-    PitchTraceRecorder recorder (sampleRate, plugin);
+    PitchTraceRecorder recorder (sampleRate, plugin, 0);
     for (size_t start = 0; start + blockSize <= tone.size(); start += blockSize)
     {
         recorder.keepInput (tone.data() + start, blockSize);
@@ -33,7 +33,7 @@ double measuredNote (int midiNote)
     }
     std::vector<double> notes;
     for (const auto& reading : recorder.readings())
-        if (reading.seconds > 0.5 && reading.seconds < 0.9 && reading.outputHz > 0.0)
+        if (reading.outputSeconds > 0.5 && reading.outputSeconds < 0.9 && reading.outputHz > 0.0)
             notes.push_back (midiNoteOf (reading.outputHz));
     if (notes.empty())
         return 0.0;

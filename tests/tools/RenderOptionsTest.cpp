@@ -186,8 +186,8 @@ TEST_F (EngineFixture, OneBadSettingChangesNothing)
     EXPECT_EQ (engine.parameters[KeyIndex]->choiceIndex.load(), 2);
 }
 
-// The picture's title names the channel it draws and shows a key with one
-// blank; a scale is shaded where a harmony follows the key or --key, or a
+// The picture's title names the channel it draws, shows a key with one
+// blank and names the Formants choice either way; a scale is shaded where a harmony follows the key or --key, or a
 // change of the key, asked for one.
 TEST_F (EngineFixture, PlotTitleAndShadedKey)
 {
@@ -196,21 +196,23 @@ TEST_F (EngineFixture, PlotTitleAndShadedKey)
         std::vector<std::string> arguments;
         int channels;
         const char* title;
-        std::optional<int> tonic;
+        bool shaded;
     };
     const Case cases[] = {
-        { {}, 1, "take.wav: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key C / Am, Transient Fix On, Mono, Normal Mode", 0 },
+        { {}, 1, "take.wav: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key C / Am, Transient Fix On, Mono, Normal Mode, Formants Shifted", true },
         { { "--key", "Em", "--mono-stereo", "stereo" }, 2,
-          "take.wav, channel 1 of 2: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key G / Em, Transient Fix On, Stereo, Normal Mode", 7 },
+          "take.wav, channel 1 of 2: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key G / Em, Transient Fix On, Stereo, Normal Mode, Formants Shifted", true },
         { { "--pitch", "-12" }, 2,
-          "take.wav, channel 1 of 2: Blend 0.50, Detune 0.00, Pitch -12, Key C / Am, Transient Fix On, Mono, Normal Mode", std::nullopt },
+          "take.wav, channel 1 of 2: Blend 0.50, Detune 0.00, Pitch -12, Key C / Am, Transient Fix On, Mono, Normal Mode, Formants Shifted", false },
         { { "--pitch", "7", "--key", "D", "--blend", "1" }, 1,
-          "take.wav: Blend 1.00, Detune 0.00, Pitch +7, Key D / Bm, Transient Fix On, Mono, Normal Mode", 2 },
-        // The key at the start is shaded; the change is marked where it applies.
+          "take.wav: Blend 1.00, Detune 0.00, Pitch +7, Key D / Bm, Transient Fix On, Mono, Normal Mode, Formants Shifted", true },
+        // A change of the key shades the scale, following the change.
         { { "--pitch", "7", "--change", "1:key=G" }, 1,
-          "take.wav: Blend 0.50, Detune 0.00, Pitch +7, Key C / Am, Transient Fix On, Mono, Normal Mode", 0 },
+          "take.wav: Blend 0.50, Detune 0.00, Pitch +7, Key C / Am, Transient Fix On, Mono, Normal Mode, Formants Shifted", true },
         { { "--pitch", "7", "--change", "1:blend=1" }, 1,
-          "take.wav: Blend 0.50, Detune 0.00, Pitch +7, Key C / Am, Transient Fix On, Mono, Normal Mode", std::nullopt },
+          "take.wav: Blend 0.50, Detune 0.00, Pitch +7, Key C / Am, Transient Fix On, Mono, Normal Mode, Formants Shifted", false },
+        { { "--formants", "kept" }, 1,
+          "take.wav: Blend 0.50, Detune 0.00, Pitch 3rd Harmony +3/+4, Key C / Am, Transient Fix On, Mono, Normal Mode, Formants Kept", true },
     };
     for (const auto& c : cases)
     {
@@ -222,7 +224,7 @@ TEST_F (EngineFixture, PlotTitleAndShadedKey)
         const auto options = parseRenderOptions (arguments, parameterOptionNames (fresh));
         applySettings (fresh, options.settings);
         EXPECT_EQ (plotTitle ({ &fresh }, options.input, c.channels), c.title);
-        EXPECT_EQ (shadedKeyTonic ({ &fresh }, options), c.tonic);
+        EXPECT_EQ (shadesKey ({ &fresh }, options), c.shaded);
     }
 }
 

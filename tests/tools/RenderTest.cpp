@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +94,8 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "a state that is no state", { "--state", "garbage", "@mono.wav", "@out.wav" }, 2, "--state 'garbage': value 1 is 'garbage'" },
         { "a state file that holds no state", { "--state", "@garbage.wav", "@mono.wav", "@out.wav" }, 2, "not a number from 0 to 1" },
         { "a flag given a value", { "--quiet=1", "@mono.wav", "@out.wav" }, 2, "--quiet takes no value" },
+        { "two timings at once", { "--align", "--host-timing", "@mono.wav", "@out.wav" }, 2,
+          "--align and --host-timing ask for different timings" },
         { "a picture that is no PNG", { "--plot", "@plot.jpg", "@mono.wav", "@out.wav" }, 2, "the picture is a PNG file" },
         // Refused before the settings line, so before any rendering, and
         // before the input is read.
@@ -171,7 +174,7 @@ TEST_F (RenderFixture, ExistingOutputSurvivesAFailedRender)
 TEST_F (RenderFixture, SuccessReplacesAnExistingOutput)
 {
     writeText (folder.path ("out.wav"), "earlier work");
-    EXPECT_EQ (rendered ("mono.wav", "out.wav", {}).frames(), 22050u + 4410u);
+    EXPECT_EQ (rendered ("mono.wav", "out.wav", {}).frames(), 22050u);
 }
 
 TEST_F (RenderFixture, OutputKeepsRateAndChannelsWithTheLengthAsked)
@@ -186,11 +189,13 @@ TEST_F (RenderFixture, OutputKeepsRateAndChannelsWithTheLengthAsked)
         size_t frames;
     };
     const Case cases[] = {
-        { "mono.wav", {}, 1, 44100.0, 22050 + 4410 },
-        { "stereo.wav", {}, 2, 44100.0, 22050 + 4410 },
-        { "stereo48.wav", {}, 2, 48000.0, 12000 + 4800 },
-        { "mono.wav", { "--same-length" }, 1, 44100.0, 22050 },
-        { "stereo.wav", { "--same-length", "--block-size", "333" }, 2, 44100.0, 22050 },
+        { "mono.wav", {}, 1, 44100.0, 22050 },
+        { "stereo48.wav", { "--block-size", "333" }, 2, 48000.0, 12000 },
+        { "mono.wav", { "--host-timing" }, 1, 44100.0, 22050 + 4410 },
+        { "stereo.wav", { "--host-timing" }, 2, 44100.0, 22050 + 4410 },
+        { "stereo48.wav", { "--host-timing" }, 2, 48000.0, 12000 + 4800 },
+        { "mono.wav", { "--host-timing", "--same-length" }, 1, 44100.0, 22050 },
+        { "stereo.wav", { "--host-timing", "--same-length", "--block-size", "333" }, 2, 44100.0, 22050 },
     };
     for (const auto& c : cases)
     {
@@ -221,9 +226,9 @@ TEST_F (RenderFixture, BitDepthFollowsTheOptionOrTheInput)
         SCOPED_TRACE (other);
         const auto result = render ({ folder.path ("mono.wav"), folder.path (other) });
         EXPECT_EQ (result.exitCode, 0) << result.standardError;
-        const auto back = rendered (other, "back.wav", { "--blend", "0", "--same-length" });
+        const auto back = rendered (other, "back.wav", { "--blend", "0" });
         EXPECT_EQ (back.bits, 24);
-        EXPECT_EQ (back.frames(), 22050u + 4410u);
+        EXPECT_EQ (back.frames(), 22050u);
     }
 }
 
@@ -243,7 +248,8 @@ TEST_F (RenderFixture, SoxReadsEveryOutputWithoutWarning)
 }
 
 // In "Mono" one voice, fed from channel 0, serves both channels, and so
-// does the dry signal; in "Stereo" each channel keeps its own.
+// does the dry signal; in "Stereo", a stereo file's default, each channel
+// keeps its own.
 TEST_F (RenderFixture, BlendZeroGivesTheInputBack)
 {
     const auto mono = readOutput (folder.path ("mono.wav"));
@@ -253,8 +259,9 @@ TEST_F (RenderFixture, BlendZeroGivesTheInputBack)
 
     expectSameSamples (rendered ("mono.wav", "dry.wav", { "--blend", "0" }), mono, mono.frames());
     expectSameSamples (rendered ("mono.wav", "state.wav", { "--state", "0.000" }), mono, mono.frames());
-    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--blend", "0", "--mono-stereo", "Stereo" }), stereo, stereo.frames());
-    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--blend", "0" }), leftTwice, stereo.frames());
+    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--blend", "0" }), stereo, stereo.frames());
+    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--blend", "0", "--mono-stereo", "Mono" }), leftTwice, stereo.frames());
+    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--blend", "0", "--host-timing" }), stereo, stereo.frames());
 }
 
 // What each setting does to a sung C4, heard on the output: the interval it
@@ -324,7 +331,7 @@ TEST_F (RenderFixture, ChoicesAsPeopleSayThemRenderAsTheirLabels)
     }
 }
 
-// One line tells whoever renders a stereo file in "Mono" that channel 2 is
+// One line tells whoever asks for "Mono" on a stereo file that channel 2 is
 // not heard, and how to keep it, even with --quiet; nothing is said where
 // nothing is lost.
 TEST_F (RenderFixture, StereoInMonoSaysChannelTwoIsDropped)
@@ -336,8 +343,8 @@ TEST_F (RenderFixture, StereoInMonoSaysChannelTwoIsDropped)
         bool warned;
     };
     const Case cases[] = {
-        { "stereo.wav", {}, true },
-        { "stereo.wav", { "--mono-stereo", "Stereo" }, false },
+        { "stereo.wav", { "--mono-stereo", "Mono" }, true },
+        { "stereo.wav", {}, false },
         { "mono.wav", {}, false },
     };
     for (const auto& c : cases)
@@ -453,8 +460,8 @@ TEST_F (RenderFixture, AlignedOutputIsInTimeWithTheInput)
     const auto dry = rendered ("mono.wav", "dry.wav", { "--align", "--blend", "0" });
     EXPECT_EQ (dry.frames(), rendered ("mono.wav", "plain.wav", {}).frames());
     expectSameSamples (dry, mono, mono.frames());
-    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--align", "--blend", "0", "--mono-stereo", "Stereo" }), stereo, stereo.frames());
-    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--align", "--blend", "0" }), leftTwice, stereo.frames());
+    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--align", "--blend", "0" }), stereo, stereo.frames());
+    expectSameSamples (rendered ("stereo.wav", "dry.wav", { "--align", "--blend", "0", "--mono-stereo", "Mono" }), leftTwice, stereo.frames());
 
     // Half and half: the renderer's own mix of the two aligned parts.
     const auto wet = rendered ("mono.wav", "wet.wav", { "--align", "--blend", "1" });
@@ -483,7 +490,7 @@ TEST_F (RenderFixture, AlignedMixFollowsChangesFromTheirBlock)
     const Case cases[] = {
         { "mono.wav", { "--blend", "1" }, "0.3:blend=0" },
         { "mono.wav", { "--blend", "1" }, "0.3:state=0" },
-        { "stereo.wav", { "--blend", "0" }, "0.3:mono-stereo=Stereo" },
+        { "stereo.wav", { "--blend", "0", "--mono-stereo", "Mono" }, "0.3:mono-stereo=Stereo" },
         { "mono.wav", { "--blend", "0" }, "0.3:detune=0.5" },
     };
     for (const auto& c : cases)
@@ -502,20 +509,59 @@ TEST_F (RenderFixture, AlignedMixFollowsChangesFromTheirBlock)
 }
 
 // JUCE's LV2 wrapper inside lilv and the renderer drive the same processor
-// with the same blocks, so they must agree to the last bit.
+// with the same blocks, so with --host-timing and the plug-in's own "Mono"
+// they must agree to the last bit.
 TEST_F (RenderFixture, RendererAndLv2HostGiveTheSameSamples)
 {
     setenv ("LV2_PATH", QUINTALOOM_LV2_PATH, 1);
     for (const auto& input : { "stereo.wav", "mono.wav" })
     {
         SCOPED_TRACE (input);
-        const auto viaRenderer = rendered (input, "renderer.wav", { "--same-length", "--block-size", "256" });
+        const auto viaRenderer = rendered (input, "renderer.wav", { "--host-timing", "--mono-stereo", "Mono", "--same-length", "--block-size", "256" });
         const auto host = runProgram (QUINTALOOM_LV2_HOST, { QUINTALOOM_LV2_URI, "256", folder.path (input), folder.path ("lv2.wav") });
         ASSERT_EQ (host.exitCode, 0) << host.standardError;
         const auto viaLv2 = readOutput (folder.path ("lv2.wav"));
         ASSERT_EQ (viaLv2.frames(), viaRenderer.frames());
         expectSameSamples (viaLv2, viaRenderer, viaRenderer.frames());
     }
+}
+
+// The default output is the host's, its wet voice moved earlier by the delay
+// the alignment drops and cut to the input's length: the alignment moves
+// the voice and changes nothing in it.
+TEST_F (RenderFixture, AlignedDefaultIsTheHostTimingMovedEarlier)
+{
+    const size_t delay = (size_t) stemDelay (44100.0, true, false);
+    for (const auto& input : { "mono.wav", "stereo.wav" })
+    {
+        SCOPED_TRACE (input);
+        const auto aligned = rendered (input, "aligned.wav", { "--blend", "1" });
+        auto host = rendered (input, "host.wav", { "--blend", "1", "--host-timing" });
+        ASSERT_EQ (aligned.frames(), readOutput (folder.path (input)).frames());
+        ASSERT_GE (host.frames(), aligned.frames() + delay);
+        for (auto& channel : host.channels)
+            channel.erase (channel.begin(), channel.begin() + (long) delay);
+        expectSameSamples (aligned, host, aligned.frames());
+    }
+}
+
+// A voice recorded on channel 2 alone: in "Stereo" it renders on channel 2,
+// and the warning names the silent channel 1.
+TEST_F (RenderFixture, StereoTakeOnChannelTwoAloneSounds)
+{
+    auto take = phraseAudio (2, 44100.0, 0.5);
+    std::fill (take.channels[0].begin(), take.channels[0].end(), 0.0f);
+    writeInput (folder.path ("right.wav"), take);
+
+    const auto result = render ({ "--blend", "1", folder.path ("right.wav"), folder.path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.standardError;
+    const auto output = readOutput (folder.path ("out.wav"));
+    const float loudest = *std::max_element (output.channels[1].begin(), output.channels[1].end(),
+                                             [] (float a, float b) { return std::abs (a) < std::abs (b); });
+    EXPECT_GT (std::abs (loudest), 0.1f);
+    EXPECT_NE (result.standardError.find ("MonoStereo \"Stereo\""), std::string::npos) << result.standardError;
+    EXPECT_NE (result.standardError.find ("warning: channel 1 of the input is silent\n"), std::string::npos) << result.standardError;
+    EXPECT_EQ (result.standardError.find ("channel 2"), std::string::npos) << result.standardError;
 }
 
 // A render stopped from outside (Ctrl-C, a kill) must not leave its

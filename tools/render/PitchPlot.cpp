@@ -9,6 +9,16 @@ namespace
 {
 constexpr const char* typeface = "DejaVu Sans";
 constexpr int plotMarginRows = 2;
+// The share of the readings at either end left out of the rows' span.
+constexpr double strayShare = 0.01;
+// No melody and its harmony reach further from their middle note than this;
+// on speech or noise, stray readings do, more than strayShare of them.
+constexpr double widestReach = 24.0;
+// Below this a note name stops reading; rows narrower than it are labelled
+// one in several.
+constexpr float smallestLabel = 10.0f;
+// Time labels stand at least this far apart.
+constexpr float widestTimeLabel = 80.0f;
 constexpr int majorScaleSteps[] = { 0, 2, 4, 5, 7, 9, 11 };
 const char* const noteNames[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
 
@@ -34,6 +44,15 @@ bool isDrawn (const std::vector<PitchReading>& readings, size_t i, double PitchR
     return (i > 0 && near (i - 1)) || (i + 1 < readings.size() && near (i + 1));
 }
 
+bool holdsAnyPitch (const VoiceReadings& voices)
+{
+    for (const auto& readings : voices)
+        for (size_t i = 0; i < readings.size(); ++i)
+            if (isDrawn (readings, i, &PitchReading::inputHz) || isDrawn (readings, i, &PitchReading::outputHz))
+                return true;
+    return false;
+}
+
 bool inScale (int midiNote, int tonic)
 {
     const int step = pitchClassOf (midiNote - tonic);
@@ -45,41 +64,113 @@ std::string noteName (int midiNote)
     return std::string (noteNames[pitchClassOf (midiNote)]) + std::to_string (midiNote / 12 - 1);
 }
 
-void drawRows (juce::Graphics& g, const PlotGeometry& geometry, std::optional<int> tonic)
+// Each key's scale over the time it holds, the tonic's rows darker.
+void drawKeyShading (juce::Graphics& g, const PlotGeometry& geometry, const std::vector<KeySpan>& keys)
+{
+    const float rowHeight = geometry.rowHeight();
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        const float from = geometry.xFor (keys[i].seconds);
+        const float to = geometry.xFor (i + 1 < keys.size() ? keys[i + 1].seconds : geometry.seconds);
+        for (int note = geometry.lowestNote; note <= geometry.highestNote; ++note)
+        {
+            if (! inScale (note, keys[i].tonic))
+                continue;
+            g.setColour (pitchClassOf (note - keys[i].tonic) == 0 ? tonicRowColour : scaleRowColour);
+            g.fillRect (from, geometry.yFor (note) - rowHeight / 2.0f, to - from, rowHeight);
+        }
+    }
+}
+
+// How many rows apart names stand so that each has room: a step that
+// divides the octave, so the C rows always carry one.
+int labelStep (float rowHeight)
+{
+    for (const int step : { 1, 2, 3, 4, 6 })
+        if ((float) step * rowHeight >= smallestLabel)
+            return step;
+    return 12;
+}
+
+// Every row gets its line; where rows are too narrow for a readable name,
+// only every few rows get one, the C rows among them.
+void drawRows (juce::Graphics& g, const PlotGeometry& geometry)
 {
     const float plotLeft = (float) PlotGeometry::left;
     const float plotWidth = (float) (PlotGeometry::width - PlotGeometry::left - PlotGeometry::right);
     const float rowHeight = geometry.rowHeight();
-    g.setFont (juce::Font (typeface, juce::jmin (12.0f, rowHeight), juce::Font::plain));
+    const int labelEvery = labelStep (rowHeight);
+    const float labelHeight = juce::jlimit (smallestLabel, 12.0f, rowHeight);
+    g.setFont (juce::Font (typeface, labelHeight, juce::Font::plain));
     for (int note = geometry.lowestNote; note <= geometry.highestNote; ++note)
     {
         const float rowTop = geometry.yFor (note) - rowHeight / 2.0f;
-        if (tonic && inScale (note, *tonic))
-        {
-            g.setColour (pitchClassOf (note - *tonic) == 0 ? tonicRowColour : scaleRowColour);
-            g.fillRect (plotLeft, rowTop, plotWidth, rowHeight);
-        }
         g.setColour (juce::Colour (pitchClassOf (note) == 0 ? 0xff9a9a9a : 0xffdadada));
         g.drawHorizontalLine ((int) std::lround (rowTop + rowHeight), plotLeft, plotLeft + plotWidth);
+        if (pitchClassOf (note) % labelEvery != 0)
+            continue;
         g.setColour (juce::Colours::black);
-        g.drawText (noteName (note), 0, (int) rowTop, PlotGeometry::left - 6, (int) std::ceil (rowHeight),
-                    juce::Justification::centredRight);
+        const float middle = geometry.yFor (note);
+        g.drawText (noteName (note), 0, (int) std::lround (middle - labelHeight / 2.0f), PlotGeometry::left - 6,
+                    (int) std::ceil (labelHeight), juce::Justification::centredRight);
     }
+}
+
+// The shortest step between time labels that keeps them apart.
+double timeStep (const PlotGeometry& geometry)
+{
+    const double pixelsPerSecond = (double) (geometry.xFor (1.0) - geometry.xFor (0.0));
+    for (const double step : { 0.1, 0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 1800.0 })
+        if (step * pixelsPerSecond >= widestTimeLabel)
+            return step;
+    return 3600.0;
+}
+
+// Seconds on a short take, minutes and seconds past a minute.
+juce::String timeLabel (double seconds, double step, bool minutes)
+{
+    if (! minutes)
+        return (step < 1.0 ? juce::String (seconds, step < 0.5 ? 2 : 1) : juce::String (std::lround (seconds))) + " s";
+    const int whole = (int) std::lround (seconds);
+    return juce::String (whole / 60) + ":" + juce::String (whole % 60).paddedLeft ('0', 2);
 }
 
 void drawTimeAxis (juce::Graphics& g, const PlotGeometry& geometry)
 {
     const int axisTop = PlotGeometry::height - PlotGeometry::bottom;
-    const double step = geometry.seconds > 20.0 ? 5.0 : geometry.seconds > 5.0 ? 1.0 : 0.5;
+    const double step = timeStep (geometry);
     g.setFont (juce::Font (typeface, 12.0f, juce::Font::plain));
-    for (double t = 0.0; t <= geometry.seconds + 1e-9; t += step)
+    const auto halfLabel = (int) (widestTimeLabel / 2.0f);
+    for (int k = 0; k * step <= geometry.seconds + 1e-9; ++k)
     {
-        const int x = (int) std::lround (geometry.xFor (t));
+        const int x = (int) std::lround (geometry.xFor (k * step));
         g.setColour (juce::Colour (0xffbdbdbd));
         g.drawVerticalLine (x, (float) PlotGeometry::top, (float) axisTop);
         g.setColour (juce::Colours::black);
-        g.drawText (juce::String (t, 1) + " s", x - 30, axisTop + 4, 60, 16, juce::Justification::centred);
+        g.drawText (timeLabel (k * step, step, geometry.seconds >= 60.0), x - halfLabel, axisTop + 4, 2 * halfLabel, 16,
+                    juce::Justification::centred);
     }
+}
+
+void drawHeldKeys (juce::Graphics& g, const PlotGeometry& geometry, const std::vector<HeldKey>& keys)
+{
+    g.setColour (heldKeyColour);
+    const float rowHeight = geometry.rowHeight();
+    for (const auto& key : keys)
+        if (key.note >= geometry.lowestNote && key.note <= geometry.highestNote)
+            g.fillRect (geometry.xFor (key.from), geometry.yFor (key.note) - rowHeight / 2.0f,
+                        geometry.xFor (key.to) - geometry.xFor (key.from), rowHeight);
+}
+
+// A picture with no trace at all must not pass for a render of nothing
+// much; it says why it is empty.
+void drawNoPitchNote (juce::Graphics& g)
+{
+    g.setColour (juce::Colours::black);
+    g.setFont (juce::Font (typeface, 16.0f, juce::Font::plain));
+    g.drawText ("No pitch found: the input is silent, too quiet (below about -50 dBFS) or holds no steady note",
+                PlotGeometry::left, PlotGeometry::top, PlotGeometry::width - PlotGeometry::left - PlotGeometry::right,
+                PlotGeometry::height - PlotGeometry::top - PlotGeometry::bottom, juce::Justification::centred);
 }
 
 void drawMarkLines (juce::Graphics& g, const PlotGeometry& geometry, const std::vector<PlotMark>& marks)
@@ -116,7 +207,7 @@ void drawMarkLabels (juce::Graphics& g, const PlotGeometry& geometry, const std:
 }
 
 void drawTrace (juce::Graphics& g, const std::vector<PitchReading>& readings, const PlotGeometry& geometry,
-                double PitchReading::*hz, juce::Colour colour)
+                double PitchReading::*hz, double PitchReading::*seconds, juce::Colour colour)
 {
     g.setColour (colour);
     const float lowest = geometry.yFor (geometry.lowestNote - 0.5);
@@ -128,7 +219,7 @@ void drawTrace (juce::Graphics& g, const std::vector<PitchReading>& readings, co
         const float y = geometry.yFor (midiNoteOf (readings[i].*hz));
         if (y > lowest || y < highest)
             continue;
-        g.fillEllipse (geometry.xFor (readings[i].seconds) - 2.0f, y - 2.0f, 4.0f, 4.0f);
+        g.fillEllipse (geometry.xFor (readings[i].*seconds) - 2.0f, y - 2.0f, 4.0f, 4.0f);
     }
 }
 
@@ -164,13 +255,15 @@ void drawLegend (juce::Graphics& g, const PlotDescription& description)
 {
     g.setFont (juce::Font (typeface, 13.0f, juce::Font::plain));
     float left = (float) PlotGeometry::left;
-    left = drawLegendEntry (g, left, inputTraceColour, true, "input (detected)");
+    left = drawLegendEntry (g, left, inputTraceColour, true, "input (measured)");
     if (description.voices.size() < 2)
         left = drawLegendEntry (g, left, outputTraceColour, true, "output (measured)");
     else
         for (size_t v = 0; v < description.voices.size(); ++v)
             left = drawLegendEntry (g, left, voiceTraceColour (v), true, "output " + juce::String (description.voices[v]));
-    if (! description.keyTonic)
+    if (! description.heldKeys.empty())
+        left = drawLegendEntry (g, left, heldKeyColour, false, "MIDI keys held");
+    if (description.keys.empty())
         return;
     left = drawLegendEntry (g, left, scaleRowColour, false, "the key's scale");
     drawLegendEntry (g, left, tonicRowColour, false, "its tonic");
@@ -208,9 +301,11 @@ PlotGeometry plotGeometryFor (const VoiceReadings& voices, double seconds)
     geometry.seconds = std::max (seconds, 0.1);
     if (notes.empty())
         return geometry;
-    const auto [low, high] = std::minmax_element (notes.begin(), notes.end());
-    geometry.lowestNote = (int) std::lround (*low) - plotMarginRows;
-    geometry.highestNote = (int) std::lround (*high) + plotMarginRows;
+    std::sort (notes.begin(), notes.end());
+    const auto stray = (size_t) (strayShare * (double) notes.size());
+    const double middle = notes[notes.size() / 2];
+    geometry.lowestNote = (int) std::lround (std::max (notes[stray], middle - widestReach)) - plotMarginRows;
+    geometry.highestNote = (int) std::lround (std::min (notes[notes.size() - 1 - stray], middle + widestReach)) + plotMarginRows;
     return geometry;
 }
 
@@ -226,12 +321,16 @@ juce::Image drawPitchPlot (const VoiceReadings& voices, const PlotGeometry& geom
     juce::Image picture (juce::Image::RGB, PlotGeometry::width, PlotGeometry::height, true);
     juce::Graphics g (picture);
     g.fillAll (juce::Colours::white);
-    drawRows (g, geometry, description.keyTonic);
+    drawKeyShading (g, geometry, description.keys);
+    drawRows (g, geometry);
     drawTimeAxis (g, geometry);
+    drawHeldKeys (g, geometry, description.heldKeys);
     drawMarkLines (g, geometry, description.marks);
-    drawTrace (g, voices.front(), geometry, &PitchReading::inputHz, inputTraceColour);
+    drawTrace (g, voices.front(), geometry, &PitchReading::inputHz, &PitchReading::seconds, inputTraceColour);
     for (size_t v = 0; v < voices.size(); ++v)
-        drawTrace (g, voices[v], geometry, &PitchReading::outputHz, voiceTraceColour (v));
+        drawTrace (g, voices[v], geometry, &PitchReading::outputHz, &PitchReading::outputSeconds, voiceTraceColour (v));
+    if (! holdsAnyPitch (voices))
+        drawNoPitchNote (g);
     drawMarkLabels (g, geometry, description.marks);
     drawTitle (g, description.title);
     drawLegend (g, description);

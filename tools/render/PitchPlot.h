@@ -4,13 +4,12 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 // Where the picture puts a time and a note: time across, one grid row per
-// semitone, two rows of room above and below the notes the traces hold. The
-// title and the legend take the two lines above the notes.
+// semitone, two rows of room above and below the notes the traces mostly
+// hold. The title and the legend take the two lines above the notes.
 struct PlotGeometry
 {
     static constexpr int width = 1200;
@@ -34,9 +33,12 @@ struct PlotGeometry
 // pitch is drawn from the first.
 using VoiceReadings = std::vector<std::vector<PitchReading>>;
 
-// Every reading drawn gets a row, however far it lies: an octave down from a
-// low note, or an octave error the detector holds for more than one block.
-// The traces leave out lone readings, which are onsets and noise.
+// The rows span the notes of the readings drawn but for the highest and the
+// lowest hundredth of them, and reach at most two octaves either way from
+// their middle note: on a real take an octave error the detector holds for a
+// few blocks would otherwise stretch the rows from G0 to F#9 and squeeze the
+// notes sung into a band. The traces leave out lone readings,
+// which are onsets and noise.
 PlotGeometry plotGeometryFor (const VoiceReadings& voices, double seconds);
 
 // A setting changed during the render, drawn as a line across the notes.
@@ -46,15 +48,29 @@ struct PlotMark
     std::string label; // "pitch=5th", or "blend=0, key=G" for changes in one block
 };
 
+// From `seconds` on, until the next span, the scale of the major key on
+// `tonic` (a pitch class, C = 0) is shaded.
+struct KeySpan
+{
+    double seconds = 0.0;
+    int tonic = 0;
+};
+
+// A key held on the MIDI keyboard, drawn as a bar on its row.
+struct HeldKey
+{
+    double from = 0.0, to = 0.0;
+    int note = 60;
+};
+
 struct PlotDescription
 {
     std::string title; // the settings at the start, in one line
-    // Pitch class of the major tonic (C = 0) of the key whose scale is
-    // shaded; none for no shading.
-    std::optional<int> keyTonic;
+    std::vector<KeySpan> keys; // in time order; none for no shading
     std::vector<PlotMark> marks; // in time order
     // Each voice's "Pitch", for the legend; one voice needs none.
     std::vector<std::string> voices;
+    std::vector<HeldKey> heldKeys;
 };
 
 // Trace colours, for the picture and for whoever checks it: the output of
@@ -66,6 +82,7 @@ juce::Colour voiceTraceColour (size_t voice);
 inline const juce::Colour changeMarkColour { 0xff7a3fb0 };
 inline const juce::Colour scaleRowColour { 0xffeef3e8 };
 inline const juce::Colour tonicRowColour { 0xffd9e6d0 };
+inline const juce::Colour heldKeyColour { 0x59868e96 };
 
 juce::Image drawPitchPlot (const VoiceReadings& voices, const PlotGeometry& geometry, const PlotDescription& description);
 

@@ -25,12 +25,28 @@ double rmsOf (const std::vector<double>& samples)
 }
 } // namespace
 
-PitchTraceRecorder::PitchTraceRecorder (double rate, const PitchEngine& pluginEngine)
-    : sampleRate (rate), plugin (pluginEngine), measurer (std::make_unique<PitchEngine>())
+PitchMeasurer::PitchMeasurer (double rate) : sampleRate (rate), engine (std::make_unique<PitchEngine>())
 {
     const auto lengths = voiceLengthsAt (measurerRateFactor * sampleRate);
-    measuredSpan = lengths.integration + lengths.maxPeriod;
-    measurer->setup (measurerRateFactor * sampleRate, nullptr, lists);
+    span = lengths.integration + lengths.maxPeriod;
+    engine->setup (measurerRateFactor * sampleRate, nullptr, lists);
+}
+
+// A signal that has sounded for less than the span, at an onset, would be
+// measured against the silence before it.
+double PitchMeasurer::measure (const std::vector<double>& samples)
+{
+    std::vector<double> unused (samples.size());
+    const double* inputs[] = { samples.data(), samples.data() };
+    double* outputs[] = { unused.data(), unused.data() };
+    engine->process (inputs, (int) samples.size(), outputs);
+    loudFrames = rmsOf (samples) > quietestRms ? loudFrames + (long long) samples.size() : 0;
+    return loudFrames >= span ? engine->voices[0].detectedFrequency() / measurerRateFactor : 0.0;
+}
+
+PitchTraceRecorder::PitchTraceRecorder (double rate, const PitchEngine& pluginEngine, int delay)
+    : sampleRate (rate), plugin (pluginEngine), droppedDelay (delay), inputMeasurer (rate), voiceMeasurer (rate)
+{
 }
 
 void PitchTraceRecorder::keepInput (const float* samples, int frames)
@@ -45,14 +61,11 @@ void PitchTraceRecorder::readBlock (const float* output, int frames)
     for (int k = 0; k < frames; ++k)
         voice[(size_t) k] = blend > 0.0 ? ((double) output[k] - (1.0 - blend) * input[(size_t) k]) / blend : (double) output[k];
 
-    std::vector<double> unused ((size_t) frames);
-    const double* inputs[] = { voice.data(), voice.data() };
-    double* outputs[] = { unused.data(), unused.data() };
-    measurer->process (inputs, frames, outputs);
-
     position += frames;
-    loudFrames = rmsOf (voice) > quietestRms ? loudFrames + frames : 0;
-    const double inputHz = rmsOf (input) > quietestRms ? plugin.voices[0].detectedFrequency() : 0.0;
-    const double outputHz = loudFrames >= measuredSpan ? measurer->voices[0].detectedFrequency() / measurerRateFactor : 0.0;
-    traces.push_back ({ (double) position / sampleRate, inputHz, outputHz });
+    const double end = (double) position / sampleRate;
+    const double inputHz = inputMeasurer.measure (input);
+    const double outputHz = voiceMeasurer.measure (voice);
+    traces.push_back ({ end - inputMeasurer.lagSeconds(), inputHz, outputHz,
+                        end - voiceMeasurer.lagSeconds() - droppedDelay / sampleRate,
+                        plugin.parameters[KeyIndex]->choiceIndex.load() });
 }

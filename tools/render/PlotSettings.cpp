@@ -1,6 +1,7 @@
 #include "PlotSettings.h"
 
 #include "ChoiceMatching.h"
+#include "ChoiceTexts.h"
 #include "ParameterSettings.h"
 #include "parameters/ParameterTable.h"
 
@@ -43,13 +44,13 @@ std::string plotTitle (const VoiceModels& voices, const std::string& input, int 
             title += (v == 0 ? "" : " and ") + oneBlankEach (value.texts[v]);
         separator = ", ";
     }
+    if (voices.front()->parameters[FormantsIndex]->choiceIndex.load() == formantschoice::shifted)
+        title += separator + choiceTextsOf (FormantsIndex)[(size_t) formantschoice::shifted];
     return title;
 }
 
-std::optional<int> shadedKeyTonic (const VoiceModels& voices, const RenderOptions& options)
+bool shadesKey (const VoiceModels& voices, const RenderOptions& options)
 {
     const auto followsKey = [] (const ParameterModel* voice) { return pitchchoice::isHarmony (voice->parameters[PitchIndex]->choiceIndex.load()); };
-    if (! keyAskedFor (options) && std::none_of (voices.begin(), voices.end(), followsKey))
-        return std::nullopt;
-    return keyTonic (voices.front()->parameters[KeyIndex]->choiceIndex.load());
+    return keyAskedFor (options) || std::any_of (voices.begin(), voices.end(), followsKey);
 }

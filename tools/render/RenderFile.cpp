@@ -1,5 +1,6 @@
 #include "RenderFile.h"
 
+#include "ChoiceMatching.h"
 #include "HostCalls.h"
 #include "MidiFileEvents.h"
 #include "OutputPath.h"
@@ -9,6 +10,7 @@
 #include "ProgressBar.h"
 #include "Renderer.h"
 #include "StateText.h"
+#include "StereoDefault.h"
 #include "ToolError.h"
 #include "VoiceList.h"
 
@@ -59,6 +61,18 @@ void warnIfSecondChannelUnheard (const PitchEngine& engine, int channels, const 
                       prefix.c_str());
 }
 
+// A take recorded on one side of a stereo file leaves the other side
+// silent in the output too; nobody would guess that from a silent result.
+void warnIfChannelSilent (const std::vector<float>& inputPeaks, const std::string& prefix)
+{
+    constexpr float silentPeak = 0.001f; // -60 dBFS: no voice, at most a quiet hiss
+    if (inputPeaks.size() != 2)
+        return;
+    for (size_t ch = 0; ch < 2; ++ch)
+        if (inputPeaks[ch] < silentPeak && inputPeaks[1 - ch] >= silentPeak)
+            std::fprintf (stderr, "%swarning: channel %zu of the input is silent\n", prefix.c_str(), ch + 1);
+}
+
 // The mix is a blend of its parts, so it goes past full scale only where the
 // input or a shifted voice does: turning the input down is what helps.
 void warnIfClipped (float peak, SampleDepth depth, const std::string& prefix)
@@ -74,22 +88,23 @@ void warnIfClipped (float peak, SampleDepth depth, const std::string& prefix)
                   prefix.c_str(), over, where.c_str(), over);
 }
 
-// Silence fed after the input: at least the voice's delay, so the end of
-// the harmony is not cut.
+// With --host-timing, silence fed after the input: at least the voice's
+// delay, so the end of the harmony is not cut. The aligned output has the
+// input's length: the voice's delay is fed and dropped from its start.
 juce::int64 tailFrames (const RenderOptions& options, double sampleRate)
 {
-    if (options.sameLength)
+    if (options.sameLength || ! options.hostTiming)
         return 0;
     return juce::jmax<juce::int64> (std::llround (minimumTailSeconds * sampleRate), voiceLatency (sampleRate));
 }
 
-// --align: the requested Blend moves into the renderer's own mix and the
-// voices run wet only. The delay dropped is the one that lines attacks up,
-// for the transient fix and the direction of the interval the voice starts
-// with.
+// Unless --host-timing: the requested Blend moves into the renderer's own
+// mix and the voices run wet only. The delay dropped is the one that lines
+// attacks up, for the transient fix and the direction of the interval the
+// voice starts with.
 std::unique_ptr<AlignedMix> alignedMixFor (const RenderOptions& options, PitchEngine& engine, int channels, double sampleRate)
 {
-    if (! options.align)
+    if (options.hostTiming)
         return nullptr;
     const bool transientFix = engine.parameters[TransientModeIndex]->choiceIndex.load() != 0;
     const bool shiftsDown = pitchchoice::semitonesFor (engine.parameters[PitchIndex]->choiceIndex.load()) < 0;
@@ -107,11 +122,39 @@ std::vector<std::string> voiceLabels (const Voices& voices)
     return labels;
 }
 
-// The picture's title and scale show the settings the render starts with;
-// the changes are marked where they applied.
-PlotDescription plotDescriptionFor (const Voices& voices, const RenderOptions& options, const std::string& input, int channels)
+// The picture's title shows the settings the render starts with; the key's
+// scale, the changes and the keys held are added once the render is done.
+PlotDescription plotDescriptionFor (const Voices& voices, const std::string& input, int channels)
 {
-    return { plotTitle (modelsOf (voices), input, channels), shadedKeyTonic (modelsOf (voices), options), {}, voiceLabels (voices) };
+    return { plotTitle (modelsOf (voices), input, channels), {}, {}, voiceLabels (voices), {} };
+}
+
+// The key each block was rendered in, from the first block on, so the
+// shading follows a change of the key or of the whole state.
+std::vector<KeySpan> keySpansOf (const std::vector<PitchReading>& readings)
+{
+    std::vector<KeySpan> spans;
+    for (const auto& reading : readings)
+        if (spans.empty() || keyTonic (reading.keyChoice) != spans.back().tonic)
+            spans.push_back ({ spans.empty() ? 0.0 : reading.seconds, keyTonic (reading.keyChoice) });
+    return spans;
+}
+
+// Each key held in the MIDI file, to its release or the render's end.
+std::vector<HeldKey> heldKeysOf (juce::MidiMessageSequence events, double sampleRate, double seconds)
+{
+    events.updateMatchedPairs();
+    std::vector<HeldKey> keys;
+    for (int i = 0; i < events.getNumEvents(); ++i)
+    {
+        const auto& message = events.getEventPointer (i)->message;
+        if (! message.isNoteOn())
+            continue;
+        const int release = events.getIndexOfMatchingKeyUp (i);
+        const double to = release >= 0 ? events.getEventTime (release) / sampleRate : seconds;
+        keys.push_back ({ message.getTimeStamp() / sampleRate, to, message.getNoteNumber() });
+    }
+    return keys;
 }
 
 // Refusals that need no file opened.
@@ -144,13 +187,24 @@ std::vector<VoicePass> passesOf (const Voices& voices, const std::vector<VoicePa
     return passes;
 }
 
-std::unique_ptr<PlotFile> plotFileFor (const std::vector<VoiceParts>& parts, PlotDescription description, double seconds,
-                                       const std::string& plotFile)
+// What the picture adds to its description once the render is done.
+struct PlotExtras
+{
+    bool shadesKey = false;
+    const juce::MidiMessageSequence& midiEvents;
+    double sampleRate = 0.0;
+};
+
+std::unique_ptr<PlotFile> plotFileFor (const std::vector<VoiceParts>& parts, PlotDescription description, const PlotExtras& extras,
+                                       double seconds, const std::string& plotFile)
 {
     std::vector<std::vector<PitchReading>> traces;
     for (const auto& part : parts)
         traces.push_back (part.pitchTraces->readings());
     description.marks = parts.front().changes->marks();
+    if (extras.shadesKey)
+        description.keys = keySpansOf (traces.front());
+    description.heldKeys = heldKeysOf (extras.midiEvents, extras.sampleRate, seconds);
     const auto geometry = plotGeometryFor (traces, seconds);
     return std::make_unique<PlotFile> (drawPitchPlot (traces, geometry, description), fileArgument (plotFile));
 }
@@ -200,19 +254,25 @@ void renderFile (const RenderPlan& plan, const FileTask& task, const Voices& voi
     const auto midiEvents = options.midiFile ? loadMidiEvents (fileArgument (*options.midiFile), input.sampleRate())
                                              : juce::MidiMessageSequence();
     for (const auto& voice : voices)
+    {
+        takeStereoForStereoInput (voice->engine, options, input.channels());
         prepareLikeHost (*voice, input.channels(), input.sampleRate(), options.blockSize);
+    }
     warnIfSecondChannelUnheard (voices.front()->engine, input.channels(), task.messagePrefix);
 
     const auto depth = outputBitDepth (format, options.bits, input.depth());
     OutputFile output (fileArgument (task.output), format, input.sampleRate(), input.channels(), depth);
-    const auto description = plotDescriptionFor (voices, options, task.input, input.channels()); // the Blend asked for, before --align takes it
+    // The Blend asked for, before the aligned mix takes it.
+    const auto description = plotDescriptionFor (voices, task.input, input.channels());
+    const PlotExtras plotExtras { shadesKey (modelsOf (voices), options), midiEvents, input.sampleRate() };
     if (task.showSettings)
         std::fprintf (stderr, "%s%s\n", task.messagePrefix.c_str(), settingsLine (modelsOf (voices)).c_str());
     for (size_t v = 0; v < voices.size(); ++v)
     {
         parts[v].alignedMix = alignedMixFor (options, voices[v]->engine, input.channels(), input.sampleRate());
         if (task.plotFile)
-            parts[v].pitchTraces = std::make_unique<PitchTraceRecorder> (input.sampleRate(), voices[v]->engine);
+            parts[v].pitchTraces = std::make_unique<PitchTraceRecorder> (input.sampleRate(), voices[v]->engine,
+                                                                         parts[v].alignedMix ? parts[v].alignedMix->delay() : 0);
     }
     RenderResult result;
     {
@@ -222,11 +282,13 @@ void renderFile (const RenderPlan& plan, const FileTask& task, const Voices& voi
     }
     // Written beside its target before the audio is committed, so a picture
     // that cannot be written leaves no audio behind either.
-    const auto plot = task.plotFile ? plotFileFor (parts, description, (double) result.frames / input.sampleRate(), *task.plotFile)
-                                    : nullptr;
+    const auto plot = task.plotFile
+                          ? plotFileFor (parts, description, plotExtras, (double) result.frames / input.sampleRate(), *task.plotFile)
+                          : nullptr;
     output.commit();
     if (plot != nullptr)
         plot->commit();
     warnIfCutShort (input, task.messagePrefix);
+    warnIfChannelSilent (result.inputPeaks, task.messagePrefix);
     warnIfClipped (result.peak, depth, task.messagePrefix);
 }

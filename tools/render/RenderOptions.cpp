@@ -70,6 +70,7 @@ struct Flag
 constexpr Flag flags[] = {
     { "same-length", &RenderOptions::sameLength }, { "quiet", &RenderOptions::quiet }, { "list", &RenderOptions::list },
     { "help", &RenderOptions::help },              { "version", &RenderOptions::version }, { "align", &RenderOptions::align },
+    { "host-timing", &RenderOptions::hostTiming },
 };
 
 struct ValueOption
@@ -134,6 +135,12 @@ ToolError unknownOption (const std::string& name, const std::vector<std::string>
     return usageError ("unknown option '--" + name + "'" + (meant ? "; did you mean --" + *meant + "?" : std::string (" (try --help)")));
 }
 
+void checkTiming (const RenderOptions& options)
+{
+    if (options.align && options.hostTiming)
+        throw usageError ("--align and --host-timing ask for different timings; give one of them");
+}
+
 void takePositionals (RenderOptions& options, const std::vector<std::string>& positionals)
 {
     if (options.help || options.list || options.version)
@@ -189,6 +196,7 @@ RenderOptions parseRenderOptions (const std::vector<std::string>& arguments,
             throw unknownOption (name, parameterOptions);
     }
 
+    checkTiming (options);
     takePositionals (options, positionals);
     return options;
 }
@@ -205,9 +213,12 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "\n"
            "INPUT: any file libsndfile reads (WAV, RF64, W64, AIFF, CAF, FLAC, Ogg Vorbis, Opus,\n"
            "MP3 and more), mono or stereo (mono runs the plug-in's mono layout, stereo its\n"
-           "stereo layout). A file holding less audio than its header states is rendered\n"
-           "as far as its data goes, with a warning. OUTPUT: WAV, AIFF or FLAC, chosen by\n"
-           "its extension, with the input's sample rate and channel count.\n"
+           "stereo layout, and \"MonoStereo\" \"Stereo\", one voice per channel, unless\n"
+           "--mono-stereo or --state sets it). A channel that is silent while the other\n"
+           "sounds is named in a warning. A file holding less audio than its header states\n"
+           "is rendered as far as its data goes, with a warning. OUTPUT: WAV, AIFF or FLAC,\n"
+           "chosen by its extension, with the input's sample rate and channel count. The\n"
+           "output is in time with the input and as long as it (see --host-timing).\n"
            "\n"
            "Parameters (one option each; --list shows ranges, defaults and choices):\n"
            "  --blend V              share of the shifted signal, 0..1\n"
@@ -253,18 +264,25 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         the input's depth and encoding (32-bit integer stays integer,\n"
            "                         floating point stays floating point; 24 where the output\n"
            "                         format cannot hold that)\n"
-           "  --same-length          write exactly the input's frame count; by default silence is\n"
-           "                         fed after the input (0.1 s, or the voice's delay if longer)\n"
-           "                         so the delayed voice ends whole\n"
-           "  --align                an output in time with the input, for stems: the voices run\n"
-           "                         wet, their constant delay (each voice's own) is dropped from\n"
-           "                         the start, and the dry signal is mixed in at the Blend, and at\n"
-           "                         each change of it, by the renderer\n"
+           "  --align                the default: an output in time with the input and of its\n"
+           "                         length, for stems: the voices run wet, their constant delay\n"
+           "                         (each voice's own) is dropped from the start, and the dry\n"
+           "                         signal is mixed in at the Blend, and at each change of it,\n"
+           "                         by the renderer\n"
+           "  --host-timing          what a host records instead: the plug-in's own mix, the\n"
+           "                         voice arriving its delay late, and silence fed after the\n"
+           "                         input (0.1 s, or the voice's delay if longer) so the delayed\n"
+           "                         voice ends whole\n"
+           "  --same-length          with --host-timing, write exactly the input's frame count,\n"
+           "                         cutting the tail; the aligned output has that length anyway\n"
            "  --plot FILE.png        also draw the render: the input's detected pitch and each\n"
            "                         voice's output pitch, in its own colour, over time on a note\n"
-           "                         grid (channel 1 of a stereo input), the scale of the key at the\n"
-           "                         start shaded where a harmony follows it or --key or a change\n"
-           "                         names one, and each change marked where it applied; written\n"
+           "                         grid (channel 1 of a stereo input), both where they sound in\n"
+           "                         the output file; the rows span the notes sung, leaving out\n"
+           "                         stray readings; the scale of the key shaded, following its\n"
+           "                         changes, where a harmony follows it or --key or a change\n"
+           "                         names one; keys held in the --midi file; each change marked\n"
+           "                         where it applied; written\n"
            "                         with the output, or neither is; a PNG that cannot be written\n"
            "                         is refused before rendering\n"
            "  --out-dir DIR          render each input given into DIR as a WAV file under its own\n"

@@ -39,7 +39,8 @@ struct RenderOptions
     int blockSize = 512;
     int bits = 0; // 0: the input's depth
     bool sameLength = false;
-    bool align = false;
+    bool align = false; // the default; accepted for the command lines that ask for it
+    bool hostTiming = false; // the plug-in's output as a host records it: delayed, with a tail
     bool quiet = false;
     bool list = false;
     bool help = false;

@@ -15,7 +15,8 @@ class BlockReader
 {
 public:
     BlockReader (SoundFileInput& input, int blockSize, juce::int64 tailFrames)
-        : input (input), interleaved ((size_t) (input.channels() * blockSize)), tailFrames (tailFrames)
+        : input (input), interleaved ((size_t) (input.channels() * blockSize)), tailFrames (tailFrames),
+          channelPeaks ((size_t) input.channels(), 0.0f)
     {
     }
 
@@ -34,11 +35,14 @@ public:
         return end < 0 ? blockSize : (int) juce::jlimit<juce::int64> (0, blockSize, end - position);
     }
 
+    // Per channel, the largest magnitude read so far.
+    const std::vector<float>& peaks() const { return channelPeaks; }
+
     // The output's length as far as it is known, for the progress shown.
     juce::int64 expectedEnd() const { return end >= 0 ? end : juce::jmax (input.statedFrames(), input.framesRead()) + tailFrames; }
 
 private:
-    void deinterleave (juce::AudioBuffer<float>& storage, int frames) const
+    void deinterleave (juce::AudioBuffer<float>& storage, int frames)
     {
         const int channels = storage.getNumChannels();
         for (int ch = 0; ch < channels; ++ch)
@@ -46,6 +50,7 @@ private:
             float* samples = storage.getWritePointer (ch);
             for (int k = 0; k < frames; ++k)
                 samples[k] = interleaved[(size_t) (k * channels + ch)];
+            channelPeaks[(size_t) ch] = std::max (channelPeaks[(size_t) ch], storage.getMagnitude (ch, 0, frames));
         }
     }
 
@@ -53,9 +58,10 @@ private:
     std::vector<float> interleaved;
     juce::int64 tailFrames;
     juce::int64 end = -1;
+    std::vector<float> channelPeaks;
 };
 
-// The longest delay any voice drops with --align: the input runs on for it.
+// The longest delay any voice drops in the aligned output: the input runs on for it.
 int longestDelay (const std::vector<VoicePass>& voices)
 {
     int longest = 0;
@@ -110,5 +116,5 @@ RenderResult render (const RenderJob& job)
         if (job.onProgress)
             job.onProgress ((double) (position + frames) / (double) juce::jmax<juce::int64> (1, reader.expectedEnd()));
     }
-    return { position, mix.peak() };
+    return { position, mix.peak(), reader.peaks() };
 }

@@ -16,7 +16,7 @@
 struct VoicePass
 {
     juce::AudioProcessor& processor;
-    AlignedMix* alignedMix = nullptr; // with --align: mixes the dry signal and drops the voice's delay
+    AlignedMix* alignedMix = nullptr; // unless --host-timing: mixes the dry signal and drops the voice's delay
     PitchTraceRecorder* pitchTraces = nullptr; // with --plot
     ChangeSchedule* changes = nullptr; // with --change
 };
@@ -36,6 +36,7 @@ struct RenderResult
 {
     juce::int64 frames = 0; // processed
     float peak = 0.0f; // the largest magnitude written
+    std::vector<float> inputPeaks; // per channel, the largest magnitude read
 };
 
 // Feeds the input block by block, the same blocks to every voice, until its

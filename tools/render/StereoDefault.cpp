@@ -1,0 +1,22 @@
+#include "StereoDefault.h"
+
+#include "ParameterSettings.h"
+#include "parameters/ParameterTable.h"
+
+#include <algorithm>
+
+namespace
+{
+bool monoStereoAskedFor (const RenderOptions& options)
+{
+    const auto setsIt = [] (const ParameterSetting& setting) { return setting.index == MonoStereoIndex; };
+    return options.state || std::any_of (options.settings.begin(), options.settings.end(), setsIt);
+}
+} // namespace
+
+void takeStereoForStereoInput (ParameterModel& model, const RenderOptions& options, int channels)
+{
+    if (channels != 2 || monoStereoAskedFor (options))
+        return;
+    applySettings (model, { { MonoStereoIndex, "mono-stereo", "Stereo" } });
+}
