@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 namespace
 {
@@ -168,6 +169,10 @@ std::unique_ptr<PlotFile> plotFileFor (const std::vector<VoiceParts>& parts, Plo
         traces.push_back (part.pitchTraces->readings());
     description.marks = parts.front().changes->marks();
     const auto geometry = plotGeometryFor (traces, seconds);
+    // JUCE's text drawing shares caches that two files rendered at once
+    // would draw through together, garbling each other's pictures.
+    static std::mutex drawing;
+    const std::lock_guard<std::mutex> oneAtATime (drawing);
     return std::make_unique<PlotFile> (drawPitchPlot (traces, geometry, description), fileArgument (plotFile));
 }
 } // namespace
