@@ -195,3 +195,47 @@ TEST (HostileFiles, LargeMidiFilesLoadAndRender)
         EXPECT_EQ (result.exitCode, 0) << result.standardError;
     }
 }
+
+// A WAV output is written as RF64 when the length its input states could
+// carry it past 4 GiB: decided before rendering, from that length alone, and
+// said in one line. A FLAC states its length in its header (libsndfile
+// takes a WAV's from the data there is), and these claim hours of mono
+// 16-bit audio but hold none, so the RF64 ends up small enough to be
+// written as plain WAV.
+TEST (HostileFiles, AnOutputTooLongForWavIsWrittenAsRf64)
+{
+    using namespace hostile;
+    const uint64_t tenHours = 10ull * 3600 * 44100;
+    struct Case
+    {
+        const char* what;
+        uint64_t claimedFrames;
+        std::vector<std::string> options;
+        bool rf64;
+        int bits;
+    };
+    const Case cases[] = {
+        { "ten hours at 16 bits (3.2 GB)", tenHours, {}, false, 16 },
+        { "ten hours at 24 bits (4.8 GB)", tenHours, { "--bits", "24" }, true, 24 },
+        { "ten hours in floating point (6.4 GB)", tenHours, { "--bits", "32" }, true, 32 },
+        { "433 hours at 16 bits (137 GB)", (1ull << 36) - 1, {}, true, 16 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const ScratchFolder folder;
+        writeText (folder.path ("input.flac"), flacStreamInfoOnly (c.claimedFrames));
+        auto arguments = c.options;
+        arguments.insert (arguments.end(), { folder.path ("input.flac"), folder.path ("out.wav") });
+        const auto result = render (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.standardError;
+        const bool told = result.standardError.find ("past the 4 GiB a WAV file can hold: writing RF64") != std::string::npos;
+        EXPECT_EQ (told, c.rf64) << result.standardError;
+        EXPECT_NE (result.standardError.find (cutShort), std::string::npos) << result.standardError;
+
+        const auto output = readWav (folder.path ("out.wav"));
+        ASSERT_TRUE (output.has_value());
+        EXPECT_EQ (output->bits, c.bits);
+        EXPECT_EQ (output->frames(), tailFrames);
+    }
+}

@@ -260,6 +260,30 @@ TEST (RenderOptionsParsing, ValuesFlagsAndFiles)
     EXPECT_TRUE (parse ({ "--version" }).version);
 }
 
+// --gain as a musician writes decibels, with or without the unit.
+TEST (RenderOptionsParsing, GainInDecibels)
+{
+    const std::pair<const char*, double> cases[] = {
+        { "-3.3", -3.3 }, { "-3.3dB", -3.3 }, { "-3.3 dB", -3.3 }, { "+2DB", 2.0 }, { "-60", -60.0 }, { "24db", 24.0 },
+    };
+    for (const auto& [text, decibels] : cases)
+    {
+        SCOPED_TRACE (text);
+        EXPECT_DOUBLE_EQ (parse ({ "--gain", text, "in.wav", "out.wav" }).gainDecibels, decibels);
+        EXPECT_DOUBLE_EQ (parse ({ std::string ("--gain=") + text, "in.wav", "out.wav" }).gainDecibels, decibels);
+    }
+    EXPECT_EQ (parse ({ "in.wav", "out.wav" }).gainDecibels, 0.0);
+}
+
+// With --out-dir, --plot names a folder of pictures and --format the outputs' format.
+TEST (RenderOptionsParsing, ManyFilesTakeAFormatAndAPictureFolder)
+{
+    const auto options = parse ({ "--plot", "pictures", "a.wav", "--format", "flac", "b.wav", "--out-dir", "renders" });
+    EXPECT_EQ (options.inputs, (std::vector<std::string> { "a.wav", "b.wav" }));
+    EXPECT_EQ (options.plotFile, std::optional<std::string> ("pictures"));
+    EXPECT_EQ (options.outputFormatName, std::optional<std::string> ("flac"));
+}
+
 // --option=value works for every option; a value may then start with --.
 TEST (RenderOptionsParsing, ValuesAfterAnEqualsSign)
 {
@@ -326,7 +350,12 @@ TEST (RenderOptionsParsing, UsageErrorsSayWhatWasMeant)
         { { "--key", "--blend", "0", "in.wav", "out.wav" }, "--key needs a value, not the option --blend" },
         { { "--quiet=yes", "in.wav", "out.wav" }, "--quiet takes no value" },
         { { "--out-dir", "renders" }, "--out-dir renders: name the input files to render into it" },
-        { { "--plot", "p.png", "in.wav", "--out-dir", "renders" }, "--plot draws one render; with --out-dir" },
+        { { "--gain", "-61", "in.wav", "out.wav" }, "--gain wants decibels from -60 to +24 (-3.3 or -3.3dB), not '-61'" },
+        { { "--gain", "24.1dB", "in.wav", "out.wav" }, "not '24.1dB'" },
+        { { "--gain", "-3 dBFS", "in.wav", "out.wav" }, "not '-3 dBFS'" },
+        { { "--gain", "dB", "in.wav", "out.wav" }, "not 'dB'" },
+        { { "--gain", "quieter", "in.wav", "out.wav" }, "not 'quieter'" },
+        { { "--format", "flac", "in.wav", "out.wav" }, "--format names the format of the files --out-dir writes" },
     };
     for (const auto& c : cases)
         expectUsageError ([&c] { parse (c.arguments); }, c.message);

@@ -123,8 +123,8 @@ TEST_F (SeveralVoices, TheMixIsTheMeanOfEachVoiceAlone)
     }
 }
 
-// Past full scale the output says by how much, and what it does to the file;
-// within it, nothing is said.
+// Past full scale the output says by how much, what it does to the file and
+// the --gain that keeps it within; rendered with that gain, nothing is said.
 TEST_F (SeveralVoices, AClippedMixIsReported)
 {
     WavAudio loud = phraseAudio (1, sampleRate, 0.6);
@@ -143,9 +143,12 @@ TEST_F (SeveralVoices, AClippedMixIsReported)
     const Case cases[] = {
         // Blend 0 gives the input back, so the output peaks where it does.
         { "loud.wav", { "--blend", "0", "--bits", "16" }, "warning: the output peaks 3.6 dB above full scale: the 16-bit file is clipped there; "
-                                          "turn the input down by at least 3.6 dB\n" },
+                                          "render it with --gain -3.6 or lower\n" },
         { "loud.wav", { "--blend", "0" }, "warning: the output peaks 3.6 dB above full scale: the floating-point file keeps it, but it clips "
-                          "wherever it is played or converted to integer; turn the input down by at least 3.6 dB\n" },
+                          "wherever it is played or converted to integer; render it with --gain -3.6 or lower\n" },
+        { "loud.wav", { "--blend", "0", "--bits", "16", "--gain", "-2" }, "warning: the output peaks 1.6 dB above full scale: the 16-bit file is "
+                                                          "clipped there; render it with --gain -3.6 or lower\n" },
+        { "loud.wav", { "--blend", "0", "--bits", "16", "--gain", "-3.6" }, "" },
         { "phrase.wav", { "--blend", "1", "--pitch", "3,7,12" }, "" },
     };
     for (const auto& c : cases)
@@ -154,5 +157,23 @@ TEST_F (SeveralVoices, AClippedMixIsReported)
         const auto result = run (with (c.options, { "--quiet" }), c.input, "out.wav");
         EXPECT_EQ (result.exitCode, 0);
         EXPECT_EQ (result.standardError, std::string (*c.warning != '\0' ? "quintaloom-render: " : "") + c.warning);
+    }
+}
+
+// --gain is the output's level: the harmony and the dry part it is mixed
+// with come out scaled alike, by the decibels given.
+TEST_F (SeveralVoices, GainScalesTheWholeOutput)
+{
+    const std::vector<std::string> options = { "--pitch", "3,7", "--blend", "0.6", "--quiet" };
+    const auto unscaled = rendered (options, "phrase.wav", "unscaled.wav");
+    for (const double decibels : { -6.0, 4.5 })
+    {
+        SCOPED_TRACE (decibels);
+        WavAudio expected = unscaled;
+        for (auto& sample : expected.channels[0])
+            sample *= (float) std::pow (10.0, decibels / 20.0);
+        const auto scaled = rendered (with (options, { "--gain", std::to_string (decibels) + "dB" }), "phrase.wav", "scaled.wav");
+        ASSERT_EQ (scaled.frames(), expected.frames());
+        expectSameSamples (scaled, expected, expected.frames(), 1e-6f);
     }
 }

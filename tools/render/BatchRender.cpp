@@ -1,6 +1,7 @@
 #include "BatchRender.h"
 
-#include "OutputPath.h"
+#include "OutputFolder.h"
+#include "OutputFormats.h"
 #include "ToolError.h"
 
 #include <atomic>
@@ -16,9 +17,28 @@ namespace
 // The machine's two cores; each worker renders one file at a time.
 constexpr size_t workers = 2;
 
-std::string outputFor (const std::string& folder, const std::string& input)
+const char* const programPrefix = "quintaloom-render: ";
+
+std::string inFolder (const std::string& folder, const std::string& input, const std::string& extension)
 {
-    return (fs::path (folder) / fs::path (input).stem()).string() + ".wav";
+    return (fs::path (folder) / fs::path (input).stem()).string() + extension;
+}
+
+// --format's, or WAV.
+const OutputFormat& outputFormatOf (const RenderOptions& options)
+{
+    return outputFormatNamed (options.outputFormatName.value_or ("wav"));
+}
+
+std::string outputFor (const RenderOptions& options, const std::string& input)
+{
+    return inFolder (*options.outputFolder, input, outputFormatOf (options).extensions[0]);
+}
+
+// With --out-dir, --plot names the pictures' folder.
+std::optional<std::string> plotFor (const RenderOptions& options, const std::string& input)
+{
+    return options.plotFile ? std::optional<std::string> (inFolder (*options.plotFile, input, ".png")) : std::nullopt;
 }
 
 fs::path comparable (const std::string& path)
@@ -29,28 +49,61 @@ fs::path comparable (const std::string& path)
 }
 
 // Two inputs with one name, in different folders or with different
-// extensions, would write one file; and no output may be an input.
-void checkOutputsApart (const std::vector<std::string>& inputs, const std::string& folder)
+// extensions, would write one file; and no output or picture may be an
+// input. Every such clash is named, one a line, so one run shows them all.
+std::vector<std::string> clashes (const RenderOptions& options)
 {
+    const std::string context = "--out-dir " + *options.outputFolder + ": ";
     std::map<fs::path, std::string> writers, readers;
-    for (const auto& input : inputs)
+    for (const auto& input : options.inputs)
         readers.emplace (comparable (input), input);
-    for (const auto& input : inputs)
+    std::vector<std::string> found;
+    for (const auto& input : options.inputs)
     {
-        const auto output = outputFor (folder, input);
-        const auto [earlier, fresh] = writers.emplace (comparable (output), input);
-        if (! fresh)
-            throw usageError ("--out-dir " + folder + ": " + earlier->second + " and " + input + " would both be written to "
-                              + output + "; rename one, or render them into different folders");
-        if (const auto read = readers.find (comparable (output)); read != readers.end())
-            throw usageError ("--out-dir " + folder + ": the output " + output + " would overwrite the input " + read->second
-                              + "; choose another folder");
+        const auto output = outputFor (options, input);
+        if (const auto [earlier, fresh] = writers.emplace (comparable (output), input); ! fresh)
+        {
+            found.push_back (context + earlier->second + " and " + input + " would both be written to " + output
+                             + "; rename one, or render them into different folders");
+            continue; // what the file would overwrite was named with its first writer
+        }
+        for (const auto& [what, written] : { std::pair { "output", output }, std::pair { "picture", plotFor (options, input).value_or ("") } })
+            if (const auto read = readers.find (comparable (written)); ! written.empty() && read != readers.end())
+                found.push_back (context + "the " + what + " " + written + " would overwrite the input " + read->second
+                                 + "; choose another folder");
     }
+    return found;
+}
+
+void checkOutputsApart (const RenderOptions& options)
+{
+    const auto found = clashes (options);
+    if (found.empty())
+        return;
+    std::string lines = found.front();
+    for (size_t i = 1; i < found.size(); ++i)
+        lines += "\n" + std::string (programPrefix) + found[i];
+    throw usageError (lines);
+}
+
+// The folders written into, made where missing; said unless --quiet.
+std::vector<OutputFolder> outputFolders (const RenderOptions& options)
+{
+    std::vector<OutputFolder> folders;
+    for (const auto& [option, folder] : { std::pair { "--out-dir ", options.outputFolder }, std::pair { "--plot ", options.plotFile } })
+    {
+        if (! folder)
+            continue;
+        folders.emplace_back (*folder, option + *folder);
+        if (folders.back().made() && ! options.quiet)
+            std::fprintf (stderr, "%smade the folder %s\n", programPrefix, folder->c_str());
+    }
+    return folders;
 }
 
 FileTask taskFor (const RenderOptions& options, const std::string& input)
 {
-    return { input, outputFor (*options.outputFolder, input), std::nullopt, "quintaloom-render: " + input + ": ", false, false };
+    return { input, outputFor (options, input), plotFor (options, input), programPrefix + input + ": ", false, false };
 }
 
 // Renders the task; says why it failed, naming the file, and returns false.
@@ -74,11 +127,11 @@ bool renderOne (const RenderPlan& plan, const FileTask& task)
 int renderIntoFolder (const RenderPlan& plan, const VoiceModels& voices)
 {
     const auto& options = plan.options;
-    const auto& folder = *options.outputFolder;
-    checkWritableFolder (folder, "--out-dir " + folder);
-    checkOutputsApart (options.inputs, folder);
+    checkBitDepth (outputFormatOf (options), options.bits);
+    checkOutputsApart (options);
+    const auto folders = outputFolders (options);
     if (! options.quiet)
-        std::fprintf (stderr, "quintaloom-render: %s\n", settingsLine (voices).c_str());
+        std::fprintf (stderr, "%s%s\n", programPrefix, settingsLine (voices).c_str());
 
     std::atomic<size_t> next { 0 }, failed { 0 };
     const auto work = [&]
@@ -93,6 +146,9 @@ int renderIntoFolder (const RenderPlan& plan, const VoiceModels& voices)
     for (auto& thread : threads)
         thread.join();
 
-    std::fprintf (stderr, "quintaloom-render: %zu rendered, %zu failed\n", options.inputs.size() - failed, failed.load());
+    if (failed == options.inputs.size())
+        for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) // the last made may lie inside the first
+            folder->removeIfEmpty();
+    std::fprintf (stderr, "%s%zu rendered, %zu failed\n", programPrefix, options.inputs.size() - failed, failed.load());
     return failed > 0 ? ioErrorCode : 0;
 }

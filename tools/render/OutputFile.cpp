@@ -102,8 +102,11 @@ sf_count_t streamTell (void* user)
 SF_VIRTUAL_IO checkedStreamIo { streamLength, streamSeek, streamRead, streamWrite, streamTell };
 } // namespace
 
-OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format, double rate, int channelCount, SampleDepth depth)
-    : target (targetFile), temporary (targetFile), channels (channelCount), sampleRate (rate)
+OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format, double rate, int channelCount, SampleDepth depth,
+                        bool writeRf64, float level)
+    : target (targetFile), temporary (targetFile), channels (channelCount), sampleRate (rate), rf64 (writeRf64),
+      limitedToWavSize (format.libsndfileFormat == SF_FORMAT_WAV && ! writeRf64), frameBytes (channelCount * depth.bits / 8),
+      gain (level)
 {
     interruptionSlot = removeOnInterruption (temporary.getFile());
     try
@@ -121,10 +124,15 @@ OutputFile::OutputFile (const juce::File& targetFile, const OutputFormat& format
         info.samplerate = (int) sampleRate;
         info.channels = channels;
         info.format = libsndfileFormatFor (format, depth);
+        if (rf64)
+            info.format = (info.format & ~SF_FORMAT_TYPEMASK) | SF_FORMAT_RF64;
         file = sf_open_virtual (&checkedStreamIo, SFM_WRITE, &info, stream.get());
         if (file == nullptr)
             throw ioError ("cannot write " + pathOf (target) + " as " + format.name + " at " + std::to_string (info.samplerate)
                            + " Hz with " + std::to_string (depth.bits) + " bits: " + sf_strerror (nullptr));
+        // An RF64 that fits is written as the WAV it can be, which every reader takes.
+        if (rf64)
+            sf_command (file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
         // Integer outputs saturate rather than wrap where the harmony peaks past full scale.
         sf_command (file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     }
@@ -156,29 +164,38 @@ void OutputFile::close()
 
 namespace
 {
-std::string checkedFloatWavHeader (int channels, double sampleRate, int64_t frames)
-{
-    const std::string header = floatWavHeader (channels, sampleRate, (uint64_t) frames);
-    if (header.empty())
-        throw ioError ("the output passes the 4 GiB a WAV file can hold; write FLAC instead");
-    return header;
-}
+// Room for any header a WAV writer puts before the samples.
+constexpr uint64_t wavHeaderAllowance = 4096;
+constexpr uint64_t largestWav = 0xFFFFFFFFu;
 } // namespace
 
 void OutputFile::writeFloatWavHeader()
 {
-    const std::string header = checkedFloatWavHeader (channels, sampleRate, framesWritten);
+    const std::string header = rf64 ? longFloatWavHeader (channels, sampleRate, (uint64_t) framesWritten)
+                                    : floatWavHeader (channels, sampleRate, (uint64_t) framesWritten);
     stream->setPosition (0);
     stream->write (header.data(), header.size());
+}
+
+const float* OutputFile::levelled (const float* interleaved, int64_t frames)
+{
+    if (gain == 1.0f)
+        return interleaved;
+    scaled.assign (interleaved, interleaved + frames * channels);
+    for (auto& sample : scaled)
+        sample *= gain;
+    return scaled.data();
 }
 
 void OutputFile::write (const float* interleaved, int64_t frames)
 {
     framesWritten += frames;
-    if (file == nullptr)
-        checkedFloatWavHeader (channels, sampleRate, framesWritten);
-    const bool written = file != nullptr ? sf_writef_float (file, interleaved, frames) == frames
-                                         : stream->write (interleaved, (size_t) (frames * channels) * sizeof (float));
+    // Only a stated length that was short of the data brings a plain WAV here.
+    if (limitedToWavSize && (uint64_t) framesWritten * (uint64_t) frameBytes + wavHeaderAllowance > largestWav)
+        throw ioError ("the output passes the 4 GiB a WAV file can hold, although its input stated a length that fitted; write FLAC instead");
+    const float* samples = levelled (interleaved, frames);
+    const bool written = file != nullptr ? sf_writef_float (file, samples, frames) == frames
+                                         : stream->write (samples, (size_t) (frames * channels) * sizeof (float));
     if (! written || ! intact)
         throw ioError ("the output could not be written (disk full?)");
 }

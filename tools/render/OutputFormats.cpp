@@ -47,6 +47,13 @@ std::string depthList (const OutputFormat& format)
     return listText (depths);
 }
 
+// Past the stated length: more than any tail the renderer feeds, and what
+// a length estimated from a file's size, as an MP3's can be, may be short.
+constexpr double allowanceSeconds = 60.0;
+constexpr double allowanceShare = 0.01;
+constexpr double headerAllowance = 4096.0;
+constexpr uint64_t largestWav = 0xFFFFFFFFu;
+
 // The format names are read letter by letter ("an AIFF file") but for WAV.
 std::string withArticle (const std::string& formatName)
 {
@@ -73,6 +80,18 @@ const OutputFormat& outputFormatFor (const std::string& output)
             if (lowerCase (extension) == known)
                 return format;
     throw usageError ("cannot write '" + extension + "' files; the output must end in " + outputExtensionList());
+}
+
+const OutputFormat& outputFormatNamed (const std::string& name)
+{
+    std::vector<std::string> names;
+    for (const auto& format : formats)
+    {
+        if (lowerCase (name) == format.extensions[0].substr (1))
+            return format;
+        names.push_back (format.extensions[0].substr (1));
+    }
+    throw usageError ("--format " + name + ": the renderer writes " + listText (names));
 }
 
 void checkBitDepth (const OutputFormat& format, int requestedBits)
@@ -103,4 +122,16 @@ int libsndfileFormatFor (const OutputFormat& format, SampleDepth depth)
 bool isFloatWav (const OutputFormat& format, SampleDepth depth)
 {
     return format.libsndfileFormat == SF_FORMAT_WAV && depth.floatingPoint;
+}
+
+// In floating point, as a stated length can be anything up to 2^63 frames.
+double predictedWavBytes (SampleDepth depth, int channels, double sampleRate, int64_t statedFrames)
+{
+    const double frames = (double) statedFrames * (1.0 + allowanceShare) + allowanceSeconds * sampleRate;
+    return frames * channels * (depth.bits / 8) + headerAllowance;
+}
+
+bool needsRf64 (const OutputFormat& format, SampleDepth depth, int channels, double sampleRate, int64_t statedFrames)
+{
+    return format.libsndfileFormat == SF_FORMAT_WAV && predictedWavBytes (depth, channels, sampleRate, statedFrames) > (double) largestWav;
 }

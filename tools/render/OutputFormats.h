@@ -2,6 +2,7 @@
 
 #include "SampleDepth.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ std::string outputExtensionList();
 // for a name without an extension or one the renderer cannot write.
 const OutputFormat& outputFormatFor (const std::string& output);
 
+// --format NAME: a format by its usual extension without the dot, in any
+// case (wav, aiff, flac). Throws a usage error for any other.
+const OutputFormat& outputFormatNamed (const std::string& name);
+
 // --bits: 16 or 24 bits integer, or 32 floating point.
 void checkBitDepth (const OutputFormat& format, int requestedBits);
 
@@ -36,3 +41,11 @@ int libsndfileFormatFor (const OutputFormat& format, SampleDepth depth);
 // that non-PCM formats must carry, and sox warns about it (in the extensible
 // form, too); the renderer writes these files itself.
 bool isFloatWav (const OutputFormat& format, SampleDepth depth);
+
+// The bytes a WAV output of the input's stated length may take, and whether
+// that passes the 4 GiB a WAV file's sizes can state, so that RF64, WAV with
+// 64-bit sizes, is written instead. Decided before rendering, from a length
+// only stated and an output that runs on past it by its tail: the allowance
+// is generous, since an RF64 that turns out to fit is written as plain WAV.
+double predictedWavBytes (SampleDepth depth, int channels, double sampleRate, int64_t statedFrames);
+bool needsRf64 (const OutputFormat& format, SampleDepth depth, int channels, double sampleRate, int64_t statedFrames);

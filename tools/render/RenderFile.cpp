@@ -3,6 +3,7 @@
 #include "ChoiceMatching.h"
 #include "HostCalls.h"
 #include "MidiFileEvents.h"
+#include "OutputFormats.h"
 #include "OutputPath.h"
 #include "ParameterSettings.h"
 #include "PitchPlot.h"
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 namespace
 {
@@ -74,18 +76,33 @@ void warnIfChannelSilent (const std::vector<float>& inputPeaks, const std::strin
 }
 
 // The mix is a blend of its parts, so it goes past full scale only where the
-// input or a shifted voice does: turning the input down is what helps.
-void warnIfClipped (float peak, SampleDepth depth, const std::string& prefix)
+// input or a shifted voice does; the output's level, --gain, brings it back.
+void warnIfClipped (float peak, SampleDepth depth, double gainDecibels, const std::string& prefix)
 {
     if (peak <= 1.0f)
         return;
-    // Rounded up, so that turning the input down by that much is enough.
+    // Rounded up, so that turning the output down by that much is enough.
     const double over = std::ceil (200.0 * std::log10 ((double) peak)) / 10.0;
+    const double enoughGain = std::floor ((gainDecibels - over) * 10.0 + 1e-9) / 10.0;
     const std::string where = depth.floatingPoint
                                   ? "the floating-point file keeps it, but it clips wherever it is played or converted to integer"
                                   : "the " + std::to_string (depth.bits) + "-bit file is clipped there";
-    std::fprintf (stderr, "%swarning: the output peaks %.1f dB above full scale: %s; turn the input down by at least %.1f dB\n",
-                  prefix.c_str(), over, where.c_str(), over);
+    std::fprintf (stderr, "%swarning: the output peaks %.1f dB above full scale: %s; render it with --gain %.1f or lower\n",
+                  prefix.c_str(), over, where.c_str(), enoughGain);
+}
+
+float outputGain (const RenderOptions& options)
+{
+    return juce::Decibels::decibelsToGain ((float) options.gainDecibels);
+}
+
+// Said before rendering, as the output will not be the plain WAV asked for.
+void noteRf64 (SampleDepth depth, const SoundFileInput& input, const std::string& prefix)
+{
+    const double gigabytes = predictedWavBytes (depth, input.channels(), input.sampleRate(), input.statedFrames()) / 1e9;
+    std::fprintf (stderr, "%sthe output may take %.1f GB, past the 4 GiB a WAV file can hold: writing RF64, WAV with 64-bit sizes "
+                          "(plain WAV if it ends up smaller)\n",
+                  prefix.c_str(), gigabytes);
 }
 
 // With --host-timing, silence fed after the input: at least the voice's
@@ -206,6 +223,10 @@ std::unique_ptr<PlotFile> plotFileFor (const std::vector<VoiceParts>& parts, Plo
         description.keys = keySpansOf (traces.front());
     description.heldKeys = heldKeysOf (extras.midiEvents, extras.sampleRate, seconds);
     const auto geometry = plotGeometryFor (traces, seconds);
+    // JUCE's text drawing shares caches that two files rendered at once
+    // would draw through together, garbling each other's pictures.
+    static std::mutex drawing;
+    const std::lock_guard<std::mutex> oneAtATime (drawing);
     return std::make_unique<PlotFile> (drawPitchPlot (traces, geometry, description), fileArgument (plotFile));
 }
 } // namespace
@@ -261,7 +282,11 @@ void renderFile (const RenderPlan& plan, const FileTask& task, const Voices& voi
     warnIfSecondChannelUnheard (voices.front()->engine, input.channels(), task.messagePrefix);
 
     const auto depth = outputBitDepth (format, options.bits, input.depth());
-    OutputFile output (fileArgument (task.output), format, input.sampleRate(), input.channels(), depth);
+    const bool rf64 = needsRf64 (format, depth, input.channels(), input.sampleRate(), input.statedFrames());
+    if (rf64 && ! options.quiet)
+        noteRf64 (depth, input, task.messagePrefix);
+    OutputFile output (fileArgument (task.output), format, input.sampleRate(), input.channels(), depth, rf64,
+                       outputGain (options));
     // The Blend asked for, before the aligned mix takes it.
     const auto description = plotDescriptionFor (voices, task.input, input.channels());
     const PlotExtras plotExtras { shadesKey (modelsOf (voices), options), midiEvents, input.sampleRate() };
@@ -290,5 +315,5 @@ void renderFile (const RenderPlan& plan, const FileTask& task, const Voices& voi
         plot->commit();
     warnIfCutShort (input, task.messagePrefix);
     warnIfChannelSilent (result.inputPeaks, task.messagePrefix);
-    warnIfClipped (result.peak, depth, task.messagePrefix);
+    warnIfClipped (result.peak * outputGain (options), depth, options.gainDecibels, task.messagePrefix);
 }

@@ -5,7 +5,10 @@
 #include "SettingChanges.h"
 #include "ToolError.h"
 
+#include "parameters/DecimalText.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -29,6 +32,21 @@ int parseBits (const std::string& text)
     if (text != "16" && text != "24" && text != "32")
         throw usageError ("--bits wants 16, 24 or 32 (32 is floating point), not '" + text + "'");
     return std::stoi (text);
+}
+
+// Decibels as a musician writes them: -3.3, +2, -3.3dB, "-3.3 dB".
+double parseGain (const std::string& text)
+{
+    std::string number = text;
+    const bool unitGiven = number.size() >= 2 && std::tolower ((unsigned char) number[number.size() - 2]) == 'd'
+                           && std::tolower ((unsigned char) number.back()) == 'b';
+    if (unitGiven)
+        number.erase (number.find_last_not_of (' ', number.size() - 3) + 1);
+    const auto decibels = wholeFiniteDecimal (number);
+    if (! decibels || *decibels < lowestGainDecibels || *decibels > highestGainDecibels)
+        throw usageError ("--gain wants decibels from " + std::to_string ((int) lowestGainDecibels) + " to +"
+                          + std::to_string ((int) highestGainDecibels) + " (-3.3 or -3.3dB), not '" + text + "'");
+    return *decibels;
 }
 
 // Hands out the arguments; an option's value comes after '=' in the same
@@ -85,6 +103,8 @@ const ValueOption valueOptions[] = {
     { "midi", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.midiFile = value; } },
     { "plot", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.plotFile = value; } },
     { "out-dir", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.outputFolder = value; } },
+    { "format", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.outputFormatName = value; } },
+    { "gain", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.gainDecibels = parseGain (value); } },
     { "block-size", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&)
       { options.blockSize = parseInteger ("block-size", value, 1, maximumBlockSize); } },
     { "bits", [] (RenderOptions& options, const std::string& value, const std::vector<std::string>&) { options.bits = parseBits (value); } },
@@ -149,11 +169,11 @@ void takePositionals (RenderOptions& options, const std::vector<std::string>& po
     {
         if (positionals.empty())
             throw usageError ("--out-dir " + *options.outputFolder + ": name the input files to render into it");
-        if (options.plotFile)
-            throw usageError ("--plot draws one render; with --out-dir, render the file to draw on its own");
         options.inputs = positionals;
         return;
     }
+    if (options.outputFormatName)
+        throw usageError ("--format names the format of the files --out-dir writes; an OUTPUT's extension chooses its own");
     if (positionals.size() != 2)
         throw usageError ("expected an INPUT and an OUTPUT file, or input files and --out-dir DIR (try --help)");
     options.input = positionals[0];
@@ -218,7 +238,10 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "sounds is named in a warning. A file holding less audio than its header states\n"
            "is rendered as far as its data goes, with a warning. OUTPUT: WAV, AIFF or FLAC,\n"
            "chosen by its extension, with the input's sample rate and channel count. The\n"
-           "output is in time with the input and as long as it (see --host-timing).\n"
+           "output is in time with the input and as long as it (see --host-timing). A WAV\n"
+           "output that the input's stated length may carry past the 4 GiB a WAV file can\n"
+           "hold is written as RF64 (WAV with 64-bit sizes), as a line says before\n"
+           "rendering; should it end up smaller, it is plain WAV.\n"
            "\n"
            "Parameters (one option each; --list shows ranges, defaults and choices):\n"
            "  --blend V              share of the shifted signal, 0..1\n"
@@ -264,6 +287,8 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         the input's depth and encoding (32-bit integer stays integer,\n"
            "                         floating point stays floating point; 24 where the output\n"
            "                         format cannot hold that)\n"
+           "  --gain DB              the output's level, dry and wet parts alike, in dB from\n"
+           "                         " + std::to_string ((int) lowestGainDecibels) + " to +" + std::to_string ((int) highestGainDecibels) + " (--gain -3.3, --gain=-3.3dB; default 0)\n"
            "  --align                the default: an output in time with the input and of its\n"
            "                         length, for stems: the voices run wet, their constant delay\n"
            "                         (each voice's own) is dropped from the start, and the dry\n"
@@ -284,14 +309,17 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         names one; keys held in the --midi file; each change marked\n"
            "                         where it applied; written\n"
            "                         with the output, or neither is; a PNG that cannot be written\n"
-           "                         is refused before rendering\n"
-           "  --out-dir DIR          render each input given into DIR as a WAV file under its own\n"
-           "                         name (take.flac -> DIR/take.wav), two at a time; a file that\n"
-           "                         fails is reported with its name and the others go on; a summary\n"
-           "                         line ends the run. Refused before rendering: a DIR that cannot\n"
-           "                         be written, two inputs of one name, an output over an input,\n"
-           "                         and --plot\n"
-           "  --quiet                neither the line of settings the render starts with nor the\n"
+           "                         is refused before rendering; with --out-dir, a folder that\n"
+           "                         gets one picture per input, DIR/NAME.png\n"
+           "  --out-dir DIR          render each input given into DIR under its own name (take.flac\n"
+           "                         -> DIR/take.wav), two at a time, making DIR if it is missing;\n"
+           "                         a file that fails is reported with its name and the others go\n"
+           "                         on; a summary line ends the run. Refused before rendering, each\n"
+           "                         named: two inputs of one name, an output over an input, and a\n"
+           "                         DIR that cannot be made or written\n"
+           "  --format wav|aiff|flac with --out-dir, the outputs' format (default wav)\n"
+           "  --quiet                neither the line of settings the render starts with, nor the\n"
+           "                         lines saying a folder was made or RF64 is written, nor the\n"
            "                         progress bar (shown only when standard error is a terminal);\n"
            "                         warnings remain\n"
            "  --list                 print every parameter with its range, default and choices\n"
@@ -300,7 +328,7 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "  Every option takes its value as the next argument or after '=' (--pitch=+7).\n"
            "\n"
            "A warning says by how many dB an output peaks past full scale (clipped in an\n"
-           "integer file, kept in a floating-point one).\n"
+           "integer file, kept in a floating-point one) and the --gain that keeps it within.\n"
            "\n"
            "Exit status: 0 done; 2 wrong command line; 1 a file could not be read or written\n"
            "(with --out-dir: any file). The output appears only when the render succeeded; an\n"

@@ -33,7 +33,9 @@ struct RenderOptions
     std::optional<std::string> outputFolder;
     std::optional<std::string> state;
     std::optional<std::string> midiFile;
-    std::optional<std::string> plotFile;
+    std::optional<std::string> plotFile; // with --out-dir: the folder of the pictures
+    std::optional<std::string> outputFormatName; // with --out-dir: wav, aiff or flac
+    double gainDecibels = 0.0; // the output's level
     std::vector<ParameterSetting> settings;
     std::vector<SettingChange> changes; // in command-line order
     int blockSize = 512;
@@ -51,6 +53,8 @@ struct RenderOptions
 // whole; longer where the voice's delay is.
 constexpr double minimumTailSeconds = 0.1;
 constexpr int maximumBlockSize = 65536;
+constexpr double lowestGainDecibels = -60.0;
+constexpr double highestGainDecibels = 24.0;
 
 // parameterOptions[k] is the option name (without "--") of parameter k.
 // Throws a usage error for anything the program cannot run with.

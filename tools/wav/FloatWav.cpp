@@ -105,15 +105,12 @@ std::optional<WavAudio> readWav (const std::string& path)
     return std::nullopt;
 }
 
-std::string floatWavHeader (int channels, double sampleRate, uint64_t frames)
+namespace
 {
-    constexpr uint64_t headerBytesAfterSize = 38;
-    const uint64_t dataBytes = frames * (uint64_t) channels * 4;
-    if (dataBytes + headerBytesAfterSize > 0xFFFFFFFFu)
-        return {};
-    std::string out = "RIFF";
-    putLittleEndian (out, (uint32_t) (headerBytesAfterSize + dataBytes), 4);
-    out += "WAVEfmt ";
+// The format chunk, with the extension size that non-PCM formats must carry.
+std::string floatFormatChunk (int channels, double sampleRate)
+{
+    std::string out = "fmt ";
     putLittleEndian (out, 18, 4);
     putLittleEndian (out, floatFormat, 2);
     putLittleEndian (out, (uint32_t) channels, 2);
@@ -122,8 +119,54 @@ std::string floatWavHeader (int channels, double sampleRate, uint64_t frames)
     putLittleEndian (out, (uint32_t) channels * 4, 2);
     putLittleEndian (out, 32, 2);
     putLittleEndian (out, 0, 2); // no extension, as non-PCM formats must say
-    out += "data";
+    return out;
+}
+
+void putLittleEndian64 (std::string& out, uint64_t value)
+{
+    putLittleEndian (out, (uint32_t) value, 4);
+    putLittleEndian (out, (uint32_t) (value >> 32), 4);
+}
+
+constexpr uint64_t largestChunkSize = 0xFFFFFFFFu;
+constexpr uint32_t ds64Size = 28; // RIFF size, data size, sample count, an empty table
+} // namespace
+
+std::string floatWavHeader (int channels, double sampleRate, uint64_t frames)
+{
+    constexpr uint64_t headerBytesAfterSize = 38;
+    const uint64_t dataBytes = frames * (uint64_t) channels * 4;
+    if (dataBytes + headerBytesAfterSize > largestChunkSize)
+        return {};
+    std::string out = "RIFF";
+    putLittleEndian (out, (uint32_t) (headerBytesAfterSize + dataBytes), 4);
+    out += "WAVE" + floatFormatChunk (channels, sampleRate) + "data";
     putLittleEndian (out, (uint32_t) dataBytes, 4);
+    return out;
+}
+
+std::string longFloatWavHeader (int channels, double sampleRate, uint64_t frames)
+{
+    const std::string format = floatFormatChunk (channels, sampleRate);
+    const uint64_t dataBytes = frames * (uint64_t) channels * 4;
+    const uint64_t riffBytes = 4 + 8 + ds64Size + format.size() + 8 + dataBytes;
+    const bool rf64 = riffBytes > largestChunkSize;
+
+    std::string out = rf64 ? "RF64" : "RIFF";
+    putLittleEndian (out, rf64 ? (uint32_t) largestChunkSize : (uint32_t) riffBytes, 4);
+    out += rf64 ? "WAVEds64" : "WAVEJUNK";
+    putLittleEndian (out, ds64Size, 4);
+    if (rf64)
+    {
+        putLittleEndian64 (out, riffBytes);
+        putLittleEndian64 (out, dataBytes);
+        putLittleEndian64 (out, frames);
+        putLittleEndian (out, 0, 4);
+    }
+    else
+        out += std::string (ds64Size, '\0');
+    out += format + "data";
+    putLittleEndian (out, rf64 ? (uint32_t) largestChunkSize : (uint32_t) dataBytes, 4);
     return out;
 }
 

@@ -27,5 +27,11 @@ std::optional<WavAudio> readWav (const std::string& path);
 // WAV's sizes can state.
 std::string floatWavHeader (int channels, double sampleRate, uint64_t frames);
 
+// The same for an output that may pass 4 GiB: RF64 (64-bit sizes in a
+// "ds64" chunk) where it does, else a WAV with a "JUNK" chunk in the
+// ds64's place. Either is as long as the other, so the header can be
+// chosen once the length is known, after the samples are written.
+std::string longFloatWavHeader (int channels, double sampleRate, uint64_t frames);
+
 // Writes 32-bit float WAV; false if the file could not be written whole.
 bool writeFloatWav (const std::string& path, const WavAudio& audio);
