@@ -78,7 +78,7 @@ int renderIntoFolder (const RenderPlan& plan, const VoiceModels& voices)
     checkWritableFolder (folder, "--out-dir " + folder);
     checkOutputsApart (options.inputs, folder);
     if (! options.quiet)
-        std::fprintf (stderr, "quintaloom-render: %s\n", settingsLine (voices).c_str());
+        std::fprintf (stderr, "quintaloom-render: %s\n", settingsLine (voices, options.settings).c_str());
 
     std::atomic<size_t> next { 0 }, failed { 0 };
     const auto work = [&]

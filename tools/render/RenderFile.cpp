@@ -207,7 +207,7 @@ void renderFile (const RenderPlan& plan, const FileTask& task, const Voices& voi
     OutputFile output (fileArgument (task.output), format, input.sampleRate(), input.channels(), depth);
     const auto description = plotDescriptionFor (voices, options, task.input, input.channels()); // the Blend asked for, before --align takes it
     if (task.showSettings)
-        std::fprintf (stderr, "%s%s\n", task.messagePrefix.c_str(), settingsLine (modelsOf (voices)).c_str());
+        std::fprintf (stderr, "%s%s\n", task.messagePrefix.c_str(), settingsLine (modelsOf (voices), options.settings).c_str());
     for (size_t v = 0; v < voices.size(); ++v)
     {
         parts[v].alignedMix = alignedMixFor (options, voices[v]->engine, input.channels(), input.sampleRate());
