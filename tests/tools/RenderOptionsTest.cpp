@@ -414,7 +414,7 @@ TEST_F (EngineFixture, ChangesThatSeveralVoicesTake)
     }
 }
 
-// --change SECONDS:SETTING=VALUE: any setting option's name or "state", the
+// --change TIME:SETTING=VALUE: any setting option's name or "state", the
 // value as that option takes it, kept in command-line order.
 TEST_F (EngineFixture, ChangesReadTheirTimeSettingAndValue)
 {

@@ -133,7 +133,7 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "a change at no time", { "--change", "soon:pitch=5th", "@mono.wav", "@out.wav" }, 2, "--change soon:pitch=5th: the time 'soon'" },
         { "a change of no setting", { "--change", "0.1:tempo=90", "@mono.wav", "@out.wav" }, 2, "no setting 'tempo'" },
         { "a change to no choice", { "--change", "0.1:pitch=8th", "@mono.wav", "@out.wav" }, 2, "--change 0.1:pitch=8th: --pitch: no choice '8th'" },
-        { "a change without its value", { "--change", "0.1:pitch", "@mono.wav", "@out.wav" }, 2, "wants SECONDS:SETTING=VALUE" },
+        { "a change without its value", { "--change", "0.1:pitch", "@mono.wav", "@out.wav" }, 2, "wants TIME:SETTING=VALUE" },
         { "a list of voices with a gap", { "--pitch", "3rd,,5th", "@mono.wav", "@out.wav" }, 2, "--pitch '3rd,,5th': a value is missing" },
         { "a voice that is no choice", { "--pitch", "3rd,8th", "@mono.wav", "@out.wav" }, 2, "no choice '8th'" },
         { "one pitch for several voices", { "--pitch", "3,7", "--change", "0.1:pitch=5th", "@mono.wav", "@out.wav" }, 2,

@@ -1,5 +1,6 @@
 #include "BatchRender.h"
 
+#include "AssumptionWarnings.h"
 #include "OutputPath.h"
 #include "ToolError.h"
 
@@ -50,7 +51,7 @@ void checkOutputsApart (const std::vector<std::string>& inputs, const std::strin
 
 FileTask taskFor (const RenderOptions& options, const std::string& input)
 {
-    return { input, outputFor (*options.outputFolder, input), std::nullopt, "quintaloom-render: " + input + ": ", false, false };
+    return { input, outputFor (*options.outputFolder, input), std::nullopt, "quintaloom-render: " + input + ": ", false, false, false };
 }
 
 // Renders the task; says why it failed, naming the file, and returns false.
@@ -77,6 +78,9 @@ int renderIntoFolder (const RenderPlan& plan, const VoiceModels& voices)
     const auto& folder = *options.outputFolder;
     checkWritableFolder (folder, "--out-dir " + folder);
     checkOutputsApart (options.inputs, folder);
+    // Said once for the run, not for each file.
+    for (const auto& warning : assumptionWarnings (options, plan.changes, voices))
+        std::fprintf (stderr, "quintaloom-render: warning: %s\n", warning.c_str());
     if (! options.quiet)
         std::fprintf (stderr, "quintaloom-render: %s\n", settingsLine (voices, options.settings).c_str());
 

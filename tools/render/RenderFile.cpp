@@ -1,5 +1,6 @@
 #include "RenderFile.h"
 
+#include "AssumptionWarnings.h"
 #include "HostCalls.h"
 #include "MidiFileEvents.h"
 #include "OutputPath.h"
@@ -206,6 +207,9 @@ void renderFile (const RenderPlan& plan, const FileTask& task, const Voices& voi
     const auto depth = outputBitDepth (format, options.bits, input.depth());
     OutputFile output (fileArgument (task.output), format, input.sampleRate(), input.channels(), depth);
     const auto description = plotDescriptionFor (voices, options, task.input, input.channels()); // the Blend asked for, before --align takes it
+    if (task.sayAssumptions)
+        for (const auto& warning : assumptionWarnings (options, plan.changes, modelsOf (voices)))
+            std::fprintf (stderr, "%swarning: %s\n", task.messagePrefix.c_str(), warning.c_str());
     if (task.showSettings)
         std::fprintf (stderr, "%s%s\n", task.messagePrefix.c_str(), settingsLine (modelsOf (voices), options.settings).c_str());
     for (size_t v = 0; v < voices.size(); ++v)

@@ -1,7 +1,6 @@
 // quintaloom-render: runs an audio file through the harmoniser as a host
 // would, block by block, and writes the result; or many files into a folder.
 
-#include "AssumptionWarnings.h"
 #include "BatchRender.h"
 #include "RenderFile.h"
 #include "RenderOptions.h"
@@ -36,8 +35,6 @@ int run (const std::vector<std::string>& arguments)
     // The settings are read, and any wrong one refused, before a file is opened.
     const auto plan = planFor (options, processor.engine);
     const auto voices = makeVoices (plan);
-    for (const auto& warning : assumptionWarnings (options, plan.changes, modelsOf (voices)))
-        std::fprintf (stderr, "quintaloom-render: warning: %s\n", warning.c_str());
     if (options.outputFolder)
         return renderIntoFolder (plan, modelsOf (voices));
     renderFile (plan, { options.input, options.output, options.plotFile, "quintaloom-render: ", ! options.quiet, ! options.quiet }, voices);
