@@ -1,5 +1,6 @@
 // The renderer's command line and how its values reach the parameters.
 
+#include "render/AssumptionWarnings.h"
 #include "render/ChoiceMatching.h"
 #include "render/ParameterSettings.h"
 #include "render/PlotSettings.h"
@@ -32,6 +33,32 @@ struct EngineFixture : ::testing::Test
     {
         arguments.insert (arguments.end(), { "in.wav", "out.wav" });
         return resolveChanges (engine, parseRenderOptions (arguments, parameterOptionNames (engine)).changes);
+    }
+
+    // The voices a command line starts the render with: the state, then
+    // each voice's settings, on fresh engines.
+    struct Voices
+    {
+        RenderOptions options;
+        std::vector<std::unique_ptr<PitchEngine>> engines;
+        VoiceModels models;
+    };
+    std::unique_ptr<Voices> voicesFrom (std::vector<std::string> arguments)
+    {
+        arguments.insert (arguments.end(), { "in.wav", "out.wav" });
+        auto voices = std::make_unique<Voices>();
+        voices->options = parseRenderOptions (arguments, parameterOptionNames (engine));
+        for (const auto& settings : settingsPerVoice (voices->options.settings))
+        {
+            voices->engines.push_back (std::make_unique<PitchEngine>());
+            auto& voice = *voices->engines.back();
+            voice.setup (44100.0, nullptr, lists);
+            if (voices->options.state)
+                voice.readState (voices->options.state->c_str(), (int) voices->options.state->size());
+            applySettings (voice, settings);
+            voices->models.push_back (&voice);
+        }
+        return voices;
     }
 
     ChoiceLists lists;
@@ -418,7 +445,7 @@ TEST_F (EngineFixture, ChangesThatSeveralVoicesTake)
     }
 }
 
-// --change SECONDS:SETTING=VALUE: any setting option's name or "state", the
+// --change TIME:SETTING=VALUE: any setting option's name or "state", the
 // value as that option takes it, kept in command-line order.
 TEST_F (EngineFixture, ChangesReadTheirTimeSettingAndValue)
 {
@@ -458,6 +485,123 @@ TEST_F (EngineFixture, ChangesReadTheirTimeSettingAndValue)
     EXPECT_EQ (inOrder[2].label(), "pitch=5th");
 }
 
+// A musician's units, words and times: a change reads its value as the
+// option does, so each case checks the option's reading and the time's.
+TEST_F (EngineFixture, MusiciansUnitsWordsAndTimes)
+{
+    const auto detune = [] (double semitones) { return (float) ((semitones + 1.0) / 2.0); };
+    struct Case
+    {
+        const char* change;
+        double seconds;
+        int parameter;
+        float setterValue;
+    };
+    const Case cases[] = {
+        // "Blend" as the wet share the editor shows; 0..1 still works.
+        { "0:blend=50%", 0.0, BlendIndex, 0.5f }, { "1:blend=74 % wet", 1.0, BlendIndex, 0.74f },
+        { "1:blend=100 percent", 1.0, BlendIndex, 1.0f }, { "1:blend=0.25", 1.0, BlendIndex, 0.25f },
+        // "Detune" in cents; a plain number is still semitones.
+        { "1:detune=15c", 1.0, DetuneIndex, detune (0.15) }, { "1:detune=-20 cents", 1.0, DetuneIndex, detune (-0.2) },
+        { "1:detune=+23 cents", 1.0, DetuneIndex, detune (0.23) }, { "1:detune=1 cent", 1.0, DetuneIndex, detune (0.01) },
+        { "1:detune=-0.5", 1.0, DetuneIndex, detune (-0.5) },
+        // "Formants" by the words people use.
+        { "1:formants=keep", 1.0, FormantsIndex, 1.0f }, { "1:formants=Preserve", 1.0, FormantsIndex, 1.0f },
+        { "1:formants=kept", 1.0, FormantsIndex, 1.0f }, { "1:formants=shift", 1.0, FormantsIndex, 0.0f },
+        { "1:formants=shifted", 1.0, FormantsIndex, 0.0f }, { "1:formants=formants keep", 1.0, FormantsIndex, 1.0f },
+        // Times as seconds, minutes and seconds, or hours too; setting names in any case.
+        { "1:30:Key=D", 90.0, KeyIndex, 2.0f }, { "90.5:PITCH=5th", 90.5, PitchIndex, 3.0f },
+        { "0:01:30.25:key=Bb", 90.25, KeyIndex, 10.0f }, { "1:02:03:Blend=0", 3723.0, BlendIndex, 0.0f },
+        { "0:00:blend=1", 0.0, BlendIndex, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.change);
+        const auto changes = changesFrom ({ "--change", c.change });
+        ASSERT_EQ (changes.size(), 1u);
+        EXPECT_DOUBLE_EQ (changes[0].given.seconds, c.seconds);
+        EXPECT_EQ (changes[0].given.parameter, c.parameter);
+        EXPECT_FLOAT_EQ (changes[0].setterValue, c.setterValue);
+    }
+}
+
+// The line of settings shows a key as it was written, in flats or sharps,
+// and names each fixed interval.
+TEST_F (EngineFixture, SettingsLineShowsKeysAsWrittenAndNamesIntervals)
+{
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        { { "--key", "Bb", "--pitch", "5" }, "Pitch \"+5\" (a fourth), Key \"Bb / Gm\"" },
+        { { "--key", "A#" }, "Pitch \"3rd Harmony +3/+4\", Key \"A# / Gm\"" },
+        { { "--key", "ebm", "--pitch", "-7" }, "Pitch \"-7\" (a fifth down), Key \"Gb / Ebm\"" },
+        { { "--key", "Eb", "--key", "D#" }, "Key \"D# / Cm\"" },
+        { { "--key", "Gm", "--pitch", "0" }, "Pitch \"0\" (unison), Key \"A# / Gm\"" },
+        { { "--key", "Bb", "--pitch", "3rd,12,-1,6" },
+          "Pitch \"3rd Harmony +3/+4\" and \"+12\" (an octave) and \"-1\" (a minor second down) and \"+6\" (a tritone), "
+          "Key \"Bb / Gm\"" },
+        { { "--pitch", "+3" }, "Pitch \"+3\" (a minor third), Key \"C  / Am\"" },
+    };
+    for (const auto& [arguments, expected] : cases)
+    {
+        SCOPED_TRACE (expected);
+        const auto voices = voicesFrom (arguments);
+        const auto line = settingsLine (voices->models, voices->options.settings);
+        EXPECT_NE (line.find (expected), std::string::npos) << line;
+    }
+}
+
+// Whatever the command line leaves out or says twice, a warning says what
+// the render assumes; the plain cases say nothing.
+TEST_F (EngineFixture, WarningsSayWhatIsAssumed)
+{
+    const std::string unnamedKey = "a harmony follows the key, and no --key is given: it follows \"C  / Am\"; "
+                                   "name the song's key, as in --key G or --key Bb";
+    const std::string midiUnheard = "--midi keys.mid is not heard: \"Function Mode\" is \"Normal Mode\", and only the "
+                                    "keyboard modes take MIDI (--function-mode force or modu)";
+    const std::string forcedToC = "\"Function Mode\" is \"Keyboard-Force Mode\" and no --midi is given: no key is held, so every "
+                                  "note is forced to C; give the notes to play as a MIDI file with --midi";
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        // Plain: nothing assumed.
+        { {}, {} }, { { "--pitch", "7" }, {} }, { { "--pitch", "3rd", "--key", "G" }, {} },
+        { { "--pitch", "3rd,5th", "--key", "C" }, {} }, { { "--change", "1:blend=0", "--change", "2:blend=1", "--pitch", "5" }, {} },
+        { { "--function-mode", "force", "--midi", "keys.mid" }, {} },
+        { { "--midi", "keys.mid", "--change", "1:function-mode=modu" }, {} },
+        { { "--pitch", "3rd", "--state", "0.5,0.5,0.033,0.636" }, {} },
+        { { "--pitch", "3rd", "--change", "2:key=G" }, {} },
+        // A harmony with no key named.
+        { { "--pitch", "3rd" }, { unnamedKey } }, { { "--pitch", "7,4th" }, { unnamedKey } },
+        { { "--pitch", "7", "--change", "1:pitch=5th" }, { unnamedKey } },
+        { { "--pitch", "3rd", "--state", "0.5,0.5,0.033" }, { unnamedKey } },
+        // An option given twice.
+        { { "--pitch", "3rd", "--pitch", "5th", "--key", "C" },
+          { "--pitch is given 2 times (3rd then 5th): only the last, 5th, counts; for several voices list them in one "
+            "--pitch: --pitch 3rd,5th" } },
+        { { "--blend", "0.2", "--block-size", "64", "--blend=0.5", "--blend", "80%" },
+          { "--blend is given 3 times (0.2, 0.5 then 80%): only the last, 80%, counts" } },
+        { { "--midi", "a.mid", "--midi", "keys.mid", "--function-mode", "force" },
+          { "--midi is given 2 times (a.mid then keys.mid): only the last, keys.mid, counts" } },
+        // MIDI and the keyboard modes.
+        { { "--midi", "keys.mid" }, { midiUnheard } },
+        { { "--function-mode", "force" }, { forcedToC } },
+        { { "--function-mode", "modu", "--pitch", "0" },
+          { "\"Function Mode\" is \"Keyboard-Modu Mode\" and no --midi is given: no key is held, so the keyboard counts as C "
+            "and moves no interval; give the notes to play as a MIDI file with --midi" } },
+        { { "--pitch", "0", "--change", "1:state=0.5,0.5,0.2,0,1,0,0,1" }, { forcedToC } },
+        { { "--pitch", "3rd", "--midi", "keys.mid", "--midi", "keys.mid" },
+          { "--midi is given 2 times (keys.mid then keys.mid): only the last, keys.mid, counts", unnamedKey, midiUnheard } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::PrintToString (c.arguments));
+        const auto voices = voicesFrom (c.arguments);
+        EXPECT_EQ (assumptionWarnings (voices->options, resolveChanges (engine, voices->options.changes), voices->models), c.warnings);
+    }
+}
+
 // Each refusal names the --change it refuses and says what is wrong.
 TEST_F (EngineFixture, BadChangesAreUsageErrorsNamingThem)
 {
@@ -468,15 +612,23 @@ TEST_F (EngineFixture, BadChangesAreUsageErrorsNamingThem)
         { ":pitch=5th", "the time '' is not" },
         { "2:tempo=120", "--change 2:tempo=120: no setting 'tempo'; the settings are blend, detune, pitch, key, transient-mode, "
                          "mono-stereo, detect-mode, function-mode, formants, state" },
-        { "2:Pitch=5th", "no setting 'Pitch'" }, { "2:=5th", "no setting ''" }, { "2:--pitch=5th", "no setting '--pitch'" },
+        { "2:Pitchh=5th", "no setting 'pitchh'" }, { "2:=5th", "no setting ''" },
+        { "1:60:pitch=5th", "the time '1:60' is not a number of seconds from 0 on (90.5), nor minutes and seconds (1:30)" },
+        { "1:5:pitch=5th", "the time '1:5' is not" }, { "-1:30:pitch=5th", "the time '-1:30' is not" },
+        { "1:30.5:00:pitch=5th", "the time '1:30.5:00' is not" }, { "1:2:03:04:pitch=5th", "the time '1:2:03:04' is not" },
+        { "2:detune=15", "--detune wants a number from -1 to 1, not '15'; or -100 to 100 cents (c, ct, cent)" },
+        { "2:blend=101%", "--blend wants a number from 0 to 1, not '101%'; or 0 to 100 % wet (%, percent)" },
+        { "2:blend=50 cents", "not '50 cents'" }, { "2:detune=c", "not 'c'" }, { "2:detune=nan c", "not 'nan c'" },
+        { "2:formants=retain", "give \"Formants Shifted\" or \"Formants Kept\", words or a start that pick one "
+                               "(also keep, preserve, preserved or shift), or its index 0..1" }, { "2:--pitch=5th", "no setting '--pitch'" },
         { "2:pitch=8th", "--change 2:pitch=8th: --pitch: no choice '8th'" },
         { "2:detune=-3", "--change 2:detune=-3: --detune wants a number from -1 to 1, not '-3'" },
         { "2:blend=", "--blend wants a number from 0 to 1, not ''" },
         { "2:mono-stereo=both", "--mono-stereo: no choice 'both'" },
         { "2:state=garbage", "--change 2:state=garbage: --state 'garbage': value 1 is 'garbage'" },
-        { "2:pitch", "--change '2:pitch' wants SECONDS:SETTING=VALUE" },
-        { "pitch=5th", "--change 'pitch=5th' wants SECONDS:SETTING=VALUE" },
-        { "2=pitch:5th", "wants SECONDS:SETTING=VALUE" },
+        { "2:pitch", "--change '2:pitch' wants TIME:SETTING=VALUE" },
+        { "pitch=5th", "--change 'pitch=5th' wants TIME:SETTING=VALUE" },
+        { "2=pitch:5th", "wants TIME:SETTING=VALUE" },
     };
     for (const auto& [argument, message] : cases)
         expectUsageError ([this, argument = argument] { changesFrom ({ "--change", argument }); }, message);

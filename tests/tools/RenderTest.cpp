@@ -136,7 +136,7 @@ TEST_F (RenderFixture, ErrorsSayWhatIsWrongAndLeaveNoFile)
         { "a change at no time", { "--change", "soon:pitch=5th", "@mono.wav", "@out.wav" }, 2, "--change soon:pitch=5th: the time 'soon'" },
         { "a change of no setting", { "--change", "0.1:tempo=90", "@mono.wav", "@out.wav" }, 2, "no setting 'tempo'" },
         { "a change to no choice", { "--change", "0.1:pitch=8th", "@mono.wav", "@out.wav" }, 2, "--change 0.1:pitch=8th: --pitch: no choice '8th'" },
-        { "a change without its value", { "--change", "0.1:pitch", "@mono.wav", "@out.wav" }, 2, "wants SECONDS:SETTING=VALUE" },
+        { "a change without its value", { "--change", "0.1:pitch", "@mono.wav", "@out.wav" }, 2, "wants TIME:SETTING=VALUE" },
         { "a list of voices with a gap", { "--pitch", "3rd,,5th", "@mono.wav", "@out.wav" }, 2, "--pitch '3rd,,5th': a value is missing" },
         { "a voice that is no choice", { "--pitch", "3rd,8th", "@mono.wav", "@out.wav" }, 2, "no choice '8th'" },
         { "one pitch for several voices", { "--pitch", "3,7", "--change", "0.1:pitch=5th", "@mono.wav", "@out.wav" }, 2,
@@ -378,16 +378,27 @@ TEST_F (RenderFixture, SaysTheSettingsItRendersWith)
               "\"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\"\n" },
         { { "--pitch", "octave down", "--key", "Em", "--blend", "1", "--detune=-0.25", "--transient-mode", "off",
             "--mono-stereo", "st", "--function-mode", "force" },
-          "quintaloom-render: Blend 1.00, Detune -0.25, Pitch \"-12\", Key \"G  / Em\", Transient Mode \"Transient Fix Off\", "
-          "MonoStereo \"Stereo\", Function Mode \"Keyboard-Force Mode\"\n" },
-        { { "--state", "0.25,0.5,0.2", "--key", "D" }, "quintaloom-render: Blend 0.25, Detune 0.00, Pitch \"0\", Key \"D  / Bm\", "
+          "quintaloom-render: warning: \"Function Mode\" is \"Keyboard-Force Mode\" and no --midi is given: no key is held, so "
+          "every note is forced to C; give the notes to play as a MIDI file with --midi\n"
+          "quintaloom-render: Blend 1.00, Detune -0.25, Pitch \"-12\" (an octave down), Key \"G  / Em\", Transient Mode "
+          "\"Transient Fix Off\", MonoStereo \"Stereo\", Function Mode \"Keyboard-Force Mode\"\n" },
+        { { "--state", "0.25,0.5,0.2", "--key", "D" }, "quintaloom-render: Blend 0.25, Detune 0.00, Pitch \"0\" (unison), Key \"D  / Bm\", "
                                                       "Transient Mode \"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\"\n" },
-        { { "--pitch", "3rd,-5", "--key", "G" }, "quintaloom-render: Blend 0.50, Detune 0.00, Pitch \"3rd Harmony +3/+4\" and \"-5\", "
+        { { "--pitch", "3rd,-5", "--key", "G" }, "quintaloom-render: Blend 0.50, Detune 0.00, Pitch \"3rd Harmony +3/+4\" and \"-5\" (a fourth down), "
                                                "Key \"G  / Em\", Transient Mode \"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\"\n" },
         { { "--formants", "kept" }, "quintaloom-render: Blend 0.50, Detune 0.00, Pitch \"3rd Harmony +3/+4\", Key \"C  / Am\", "
                                     "Transient Mode \"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\", "
                                     "Formants \"Formants Kept\"\n" },
-        { { "--quiet", "--pitch", "5th" }, "" },
+        { { "--blend", "50%", "--detune", "-20 cents", "--pitch", "3rd", "--key", "Bb", "--formants", "keep" },
+          "quintaloom-render: Blend 0.50, Detune -0.20, Pitch \"3rd Harmony +3/+4\", Key \"Bb / Gm\", Transient Mode "
+          "\"Transient Fix On\", MonoStereo \"Mono\", Function Mode \"Normal Mode\", Formants \"Formants Kept\"\n" },
+        { { "--quiet", "--pitch", "5th", "--key", "G" }, "" },
+        // Warnings remain with --quiet.
+        { { "--quiet", "--pitch", "5th", "--pitch", "3rd" },
+          "quintaloom-render: warning: --pitch is given 2 times (5th then 3rd): only the last, 3rd, counts; for several voices "
+          "list them in one --pitch: --pitch 5th,3rd\n"
+          "quintaloom-render: warning: a harmony follows the key, and no --key is given: it follows \"C  / Am\"; name the song's "
+          "key, as in --key G or --key Bb\n" },
     };
     for (const auto& c : cases)
     {
@@ -408,7 +419,9 @@ TEST_F (RenderFixture, HelpAndListDescribeTheOptions)
                               "--detect-mode", "--function-mode", "--state", "--block-size", "--bits",
                               "--same-length", "--quiet", "--list", "--version", "--align", "--plot", "--change T:SETTING=VALUE", "(0.1 s, or the voice's delay",
                               "semitones (7, +7, -5; -12..+12; unison, octave", "(--transient-mode off", "(G, Em, F#, Gb, F#m", "unambiguous start", "(--pitch=+7)",
-                              "IN... --out-dir DIR", "a list (--pitch 3rd,5th)", "counts 1/voices", "two inputs of one name", "past full scale" })
+                              "IN... --out-dir DIR", "a list (--pitch 3rd,5th)", "--blend 50%", "--detune 15c",
+                              "\"-20 cents\"", "keep or preserve", "Bb / Gm", "1:30:key=G", "(a fourth)", "only the last counts",
+                              "no --key", "--midi while", "no --midi", "counts 1/voices", "two inputs of one name", "past full scale" })
         EXPECT_NE (help.standardOutput.find (text), std::string::npos) << text;
 
     const auto version = render ({ "--version" });

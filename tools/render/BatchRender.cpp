@@ -1,7 +1,9 @@
 #include "BatchRender.h"
 
+#include "AssumptionWarnings.h"
 #include "OutputFolder.h"
 #include "OutputFormats.h"
+#include "OutputPath.h"
 #include "ToolError.h"
 
 #include <atomic>
@@ -103,7 +105,7 @@ std::vector<OutputFolder> outputFolders (const RenderOptions& options)
 
 FileTask taskFor (const RenderOptions& options, const std::string& input)
 {
-    return { input, outputFor (options, input), plotFor (options, input), programPrefix + input + ": ", false, false };
+    return { input, outputFor (options, input), plotFor (options, input), programPrefix + input + ": ", false, false, false };
 }
 
 // Renders the task; says why it failed, naming the file, and returns false.
@@ -130,8 +132,11 @@ int renderIntoFolder (const RenderPlan& plan, const VoiceModels& voices)
     checkBitDepth (outputFormatOf (options), options.bits);
     checkOutputsApart (options);
     const auto folders = outputFolders (options);
+    // Said once for the run, not for each file.
+    for (const auto& warning : assumptionWarnings (options, plan.changes, voices))
+        std::fprintf (stderr, "%swarning: %s\n", programPrefix, warning.c_str());
     if (! options.quiet)
-        std::fprintf (stderr, "%s%s\n", programPrefix, settingsLine (voices).c_str());
+        std::fprintf (stderr, "%s%s\n", programPrefix, settingsLine (voices, options.settings).c_str());
 
     std::atomic<size_t> next { 0 }, failed { 0 };
     const auto work = [&]

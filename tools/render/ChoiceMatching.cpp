@@ -43,6 +43,21 @@ constexpr IntervalName intervalNames[] = {
     { "+octave", 12 },     { "octave down", -12 }, { "-octave", -12 },
 };
 
+// Words people use for a choice whose label words it otherwise: the
+// formants are kept or preserved, shifted or shift.
+struct ChoiceSynonym
+{
+    int parameterIndex;
+    const char* word;
+    const char* labelWord;
+};
+constexpr ChoiceSynonym choiceSynonyms[] = {
+    { FormantsIndex, "keep", "kept" },
+    { FormantsIndex, "preserve", "kept" },
+    { FormantsIndex, "preserved", "kept" },
+    { FormantsIndex, "shift", "shifted" },
+};
+
 // A harmony's degree spelled out, by the digit its label starts with.
 constexpr const char* degreeNames[] = { "", "", "second", "third", "fourth", "fifth", "sixth", "seventh" };
 
@@ -228,10 +243,31 @@ int keyChoice (const std::string& wanted, const std::string& option, const std::
     throw noSuchChoice (KeyIndex, option, given);
 }
 
-// The others: the text, the index, or words or a start that pick one.
-int otherChoice (int parameterIndex, const std::string& wanted, const std::string& option, const std::string& given)
+// The normalised text with each synonym replaced by its label's word; as it
+// was where it holds none, so that hyphens and slashes still match.
+std::string inLabelWords (int parameterIndex, const std::string& wanted)
+{
+    std::string text;
+    bool replaced = false;
+    for (auto word : wordsOf (wanted))
+    {
+        for (const auto& synonym : choiceSynonyms)
+            if (synonym.parameterIndex == parameterIndex && word == synonym.word)
+            {
+                word = synonym.labelWord;
+                replaced = true;
+            }
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return replaced ? text : wanted;
+}
+
+// The others: the text, the index, or words (or their synonyms) or a start
+// that pick one.
+int otherChoice (int parameterIndex, const std::string& normalised, const std::string& option, const std::string& given)
 {
     const auto texts = choiceTextsOf (parameterIndex);
+    const std::string wanted = inLabelWords (parameterIndex, normalised);
     if (const auto exact = exactText (texts, wanted))
         return *exact;
     if (const auto index = listIndex (wanted, (int) texts.size()))
@@ -264,8 +300,38 @@ std::string acceptedChoiceForms (int parameterIndex)
     if (parameterIndex == KeyIndex)
         return "give a key by name (G, Em, F#, Gb, F#m; sharps or flats), its label (" + quoted (texts, { 0, 1 }, ", ")
                + " ...) or its index 0.." + std::to_string (texts.size() - 1);
-    return "give " + quoted (texts, allOf (texts), " or ") + ", words or a start that pick one, or its index 0.."
+    std::vector<std::string> synonyms;
+    for (const auto& synonym : choiceSynonyms)
+        if (synonym.parameterIndex == parameterIndex)
+            synonyms.push_back (synonym.word);
+    return "give " + quoted (texts, allOf (texts), " or ") + ", words or a start that pick one"
+           + (synonyms.empty() ? "" : " (also " + listText (synonyms) + ")") + ", or its index 0.."
            + std::to_string (texts.size() - 1);
+}
+
+bool namesKeyInFlats (const std::string& given)
+{
+    const std::string wanted = normaliseChoiceText (given);
+    size_t length = 0;
+    return keyByNote (wanted) && pitchClassOf (wanted, length) && wanted.find ('b', 1) < length;
+}
+
+std::string keyLabelInFlats (int keyChoice)
+{
+    static const std::string letters = "CDEFGAB";
+    std::string label;
+    for (const char c : choiceTextsOf (KeyIndex)[(size_t) keyChoice])
+    {
+        if (c != '#')
+        {
+            label += c;
+            continue;
+        }
+        // A sharp is the next letter's flat: A# = Bb.
+        label.back() = letters[(letters.find (label.back()) + 1) % letters.size()];
+        label += 'b';
+    }
+    return label;
 }
 
 int keyTonic (int keyChoice)

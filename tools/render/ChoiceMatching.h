@@ -24,5 +24,13 @@ int matchChoice (int parameterIndex, const std::string& given, const std::string
 // The accepted forms, one line per parameter, for --help and --list.
 std::string acceptedChoiceForms (int parameterIndex);
 
+// Whether a "Key" value names its key with flats ("Bb", "Ebm", "bb minor"),
+// so that the key is shown as it was written.
+bool namesKeyInFlats (const std::string& given);
+
+// The "Key" choice's label with its sharps written as the flats they equal:
+// "A# / Gm" -> "Bb / Gm", "C# / A#m" -> "Db / Bbm".
+std::string keyLabelInFlats (int keyChoice);
+
 // The pitch class (C = 0) of the major tonic that the "Key" choice names.
 int keyTonic (int keyChoice);

@@ -2,7 +2,9 @@
 
 #include "ChoiceMatching.h"
 #include "ChoiceTexts.h"
+#include "IntervalNames.h"
 #include "NumberText.h"
+#include "UnitText.h"
 #include "parameters/DecimalText.h"
 #include "parameters/ParameterTable.h"
 #include "ToolError.h"
@@ -36,13 +38,26 @@ std::vector<std::string> parameterOptionNames (const ParameterModel& model)
 
 namespace
 {
+// The same range in the unit the editor shows: "; or -100 to 100 cents (c, ct, cent)".
+std::string unitRange (const PluginParameter& parameter, double highest)
+{
+    if (parameter.unit.scale == 0.0)
+        return {};
+    return "; or " + numberText (parameter.minimum * parameter.unit.scale) + " to "
+           + numberText (highest * parameter.unit.scale) + " " + unitSpellings (parameter.unit);
+}
+
+// A plain number in the parameter's own units, or one written with the unit
+// the editor shows ("50%", "-20 cents").
 float continuousValue (const PluginParameter& parameter, const ParameterSetting& setting)
 {
     const double highest = parameter.minimum + parameter.range;
-    const auto value = wholeFiniteDecimal (setting.value);
+    auto value = wholeFiniteDecimal (setting.value);
+    if (! value)
+        value = plainFromUnitText (parameter, setting.value);
     if (! value || *value < parameter.minimum || *value > highest)
         throw usageError ("--" + setting.option + " wants a number from " + numberText (parameter.minimum)
-                          + " to " + numberText (highest) + ", not '" + setting.value + "'");
+                          + " to " + numberText (highest) + ", not '" + setting.value + "'" + unitRange (parameter, highest));
     return (float) ((*value - parameter.minimum) / parameter.range);
 }
 
@@ -120,14 +135,40 @@ std::vector<SettingValue> settingValues (const VoiceModels& voices)
     return values;
 }
 
-std::string settingsLine (const VoiceModels& voices)
+namespace
 {
+// The last "Key" given is the one the render takes.
+bool keyGivenInFlats (const std::vector<ParameterSetting>& given)
+{
+    bool flats = false;
+    for (const auto& setting : given)
+        if (setting.index == KeyIndex)
+            flats = namesKeyInFlats (setting.value);
+    return flats;
+}
+
+// A value as the line shows it: a key in flats where it was written so, and
+// a fixed interval with its name ("+5" (a fourth)).
+std::string shownText (const SettingValue& value, const std::string& text, const ParameterModel& voice, bool keyInFlats)
+{
+    const int choice = voice.parameters[(size_t) value.index]->choiceIndex.load();
+    if (value.index == KeyIndex && keyInFlats)
+        return quotedChoice (keyLabelInFlats (choice));
+    if (value.index == PitchIndex && ! pitchchoice::isHarmony (choice))
+        return quotedChoice (text) + " (" + intervalName (pitchchoice::semitonesFor (choice)) + ")";
+    return value.choice ? quotedChoice (text) : text;
+}
+} // namespace
+
+std::string settingsLine (const VoiceModels& voices, const std::vector<ParameterSetting>& given)
+{
+    const bool keyInFlats = keyGivenInFlats (given);
     std::string line;
     for (const auto& value : settingValues (voices))
     {
         line += (line.empty() ? "" : ", ") + value.name;
         for (size_t v = 0; v < value.texts.size(); ++v)
-            line += (v == 0 ? " " : " and ") + (value.choice ? quotedChoice (value.texts[v]) : value.texts[v]);
+            line += (v == 0 ? " " : " and ") + shownText (value, value.texts[v], *voices[v], keyInFlats);
     }
     return line;
 }

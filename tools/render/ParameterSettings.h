@@ -42,8 +42,10 @@ std::vector<SettingValue> settingValues (const VoiceModels& voices);
 
 // The settings as the renderer understood them, in one line: Blend 0.50,
 // Detune 0.00, Pitch "3rd Harmony +3/+4", Key "C  / Am", ...; several voices'
-// pitches are joined by "and".
-std::string settingsLine (const VoiceModels& voices);
+// pitches are joined by "and", and a fixed interval is named: "+5" (a
+// fourth). A key written with flats (`given` holds the settings as written)
+// is shown in flats: "Bb / Gm".
+std::string settingsLine (const VoiceModels& voices, const std::vector<ParameterSetting>& given);
 
 // One line per parameter: option, range or choices, default.
 std::string describeParameters (const ParameterModel& model);

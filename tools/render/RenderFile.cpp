@@ -1,5 +1,6 @@
 #include "RenderFile.h"
 
+#include "AssumptionWarnings.h"
 #include "ChoiceMatching.h"
 #include "HostCalls.h"
 #include "MidiFileEvents.h"
@@ -290,8 +291,11 @@ void renderFile (const RenderPlan& plan, const FileTask& task, const Voices& voi
     // The Blend asked for, before the aligned mix takes it.
     const auto description = plotDescriptionFor (voices, task.input, input.channels());
     const PlotExtras plotExtras { shadesKey (modelsOf (voices), options), midiEvents, input.sampleRate() };
+    if (task.sayAssumptions)
+        for (const auto& warning : assumptionWarnings (options, plan.changes, modelsOf (voices)))
+            std::fprintf (stderr, "%swarning: %s\n", task.messagePrefix.c_str(), warning.c_str());
     if (task.showSettings)
-        std::fprintf (stderr, "%s%s\n", task.messagePrefix.c_str(), settingsLine (modelsOf (voices)).c_str());
+        std::fprintf (stderr, "%s%s\n", task.messagePrefix.c_str(), settingsLine (modelsOf (voices), options.settings).c_str());
     for (size_t v = 0; v < voices.size(); ++v)
     {
         parts[v].alignedMix = alignedMixFor (options, voices[v]->engine, input.channels(), input.sampleRate());

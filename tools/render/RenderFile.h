@@ -42,6 +42,7 @@ struct FileTask
     std::string messagePrefix; // "quintaloom-render: ", and the file's name for one of many
     bool showSettings = true; // the line of settings before the render
     bool showProgress = true; // the bar, where standard error is a terminal
+    bool sayAssumptions = true; // the warnings of what the command line leaves out, once the files are checked
 };
 
 // Renders one file with voices made for it and not yet used; throws a

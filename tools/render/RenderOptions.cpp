@@ -124,7 +124,9 @@ bool applyValueOption (RenderOptions& options, const std::string& name, Argument
     for (const auto& option : valueOptions)
         if (name == option.name)
         {
-            option.apply (options, reader.valueFor (name), parameterOptions);
+            const std::string value = reader.valueFor (name);
+            option.apply (options, value, parameterOptions);
+            options.given.push_back ({ name, value });
             return true;
         }
     return false;
@@ -141,6 +143,7 @@ bool applyParameterOption (RenderOptions& options, const std::string& name, Argu
     if (looksLikeFileName (value))
         throw usageError ("--" + name + " needs a value; " + value + " is a file name");
     options.settings.push_back ({ index, name, value });
+    options.given.push_back ({ name, value });
     return true;
 }
 
@@ -244,8 +247,10 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "rendering; should it end up smaller, it is plain WAV.\n"
            "\n"
            "Parameters (one option each; --list shows ranges, defaults and choices):\n"
-           "  --blend V              share of the shifted signal, 0..1\n"
-           "  --detune S             offset in semitones, -1..1\n"
+           "  --blend V              share of the shifted signal, 0..1, or in percent as the\n"
+           "                         editor shows it (--blend 50%, \"74 % wet\")\n"
+           "  --detune S             offset in semitones, -1..1, or in cents as the editor shows\n"
+           "                         it, -100..100 (--detune 15c, \"-20 cents\", \"+23 cents\")\n"
            "  --pitch C              semitones (7, +7, -5; -12..+12; unison, octave, \"octave down\"),\n"
            "                         or a harmony by its degree (3rd, third, \"3rd harmony\") or its\n"
            "                         label (\"3rd Harmony +3/+4\"); a list (--pitch 3rd,5th) renders\n"
@@ -255,11 +260,12 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         Blend share and the voices split the wet share equally (for\n"
            "                         three equal parts from two voices, --blend 0.67)\n"
            "  --key C                a key by name (G, Em, F#, Gb, F#m, \"A minor\"; sharps or\n"
-           "                         flats), its label (\"G  / Em\") or its index 0..11\n"
-           "  --formants C           shifted (the default: the voice's formants move with its\n"
-           "                         pitch) or kept (they stay where the input had them, so a\n"
-           "                         harmony keeps the singer's vowel and timbre, and intervals\n"
-           "                         land in tune to the cent)\n"
+           "                         flats), its label (\"G  / Em\") or its index 0..11; a key\n"
+           "                         named in flats is shown in flats (--key Bb: \"Bb / Gm\")\n"
+           "  --formants C           shifted or shift (the default: the voice's formants move with\n"
+           "                         its pitch) or kept, keep or preserve (they stay where the\n"
+           "                         input had them, so a harmony keeps the singer's vowel and\n"
+           "                         timbre, and intervals land in tune to the cent)\n"
            "  --transient-mode C, --mono-stereo C, --detect-mode C, --function-mode C\n"
            "                         a choice by its text, by words of it no other choice holds\n"
            "                         (--transient-mode off, --function-mode force), by an\n"
@@ -269,9 +275,10 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         the plug-in saves it), or a file holding one, applied first;\n"
            "                         the parameter options then change it\n"
            "  --change T:SETTING=VALUE\n"
-           "                         from T seconds into the input on, SETTING (a parameter option\n"
-           "                         without its dashes, or state) takes VALUE, written as that\n"
-           "                         option takes it (--change 1.5:pitch=5th, --change 2:key=G);\n"
+           "                         from T into the input on (seconds, 90.5; minutes and seconds,\n"
+           "                         1:30; or h:mm:ss, 1:02:30), SETTING (a parameter option without\n"
+           "                         its dashes, or state, in any case) takes VALUE, written as that\n"
+           "                         option takes it (--change 1.5:pitch=5th, --change 1:30:key=G);\n"
            "                         the plug-in takes it before the block holding T, as from a\n"
            "                         host. Repeatable; changes at one time apply in the order given.\n"
            "                         Every voice takes a change; with several voices a change of\n"
@@ -318,7 +325,8 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "                         named: two inputs of one name, an output over an input, and a\n"
            "                         DIR that cannot be made or written\n"
            "  --format wav|aiff|flac with --out-dir, the outputs' format (default wav)\n"
-           "  --quiet                neither the line of settings the render starts with, nor the\n"
+           "  --quiet                neither the line of settings the render starts with (each\n"
+           "                         fixed interval named: \"+5\" (a fourth)), nor the\n"
            "                         lines saying a folder was made or RF64 is written, nor the\n"
            "                         progress bar (shown only when standard error is a terminal);\n"
            "                         warnings remain\n"
@@ -328,7 +336,14 @@ std::string usageText (const std::vector<std::string>& parameterOptions)
            "  Every option takes its value as the next argument or after '=' (--pitch=+7).\n"
            "\n"
            "A warning says by how many dB an output peaks past full scale (clipped in an\n"
-           "integer file, kept in a floating-point one) and the --gain that keeps it within.\n"
+           "integer file, kept in a floating-point one) and the --gain that keeps it within,\n"
+           "and what the render assumes where the command line is silent or says a thing\n"
+           "twice, without changing the output: an option given more than once (only the\n"
+           "last counts; --change may repeat, and several voices are one list, --pitch\n"
+           "3rd,5th); a harmony with no --key (it follows the key the settings hold, C by\n"
+           "default); --midi while \"Function Mode\" is \"Normal Mode\" (the file is not\n"
+           "heard); a keyboard mode with no --midi (no key is held: the keyboard counts as\n"
+           "C, and Keyboard-Force puts every note on C).\n"
            "\n"
            "Exit status: 0 done; 2 wrong command line; 1 a file could not be read or written\n"
            "(with --out-dir: any file). The output appears only when the render succeeded; an\n"

@@ -13,15 +13,22 @@ struct ParameterSetting
     std::string value;
 };
 
-// One --change as given, SECONDS:SETTING=VALUE: SETTING names a parameter
-// option or "state", and VALUE is read as that option reads it once the
-// plug-in exists.
+// One --change as given, TIME:SETTING=VALUE: SETTING names a parameter
+// option or "state" (kept in lower case), and VALUE is read as that option
+// reads it once the plug-in exists.
 struct SettingChange
 {
     std::string argument; // the whole text, for the messages that name it
     double seconds = 0.0;
     std::optional<int> parameter; // none: "state", a whole state
     std::string setting;
+    std::string value;
+};
+
+// An option with its value, as given.
+struct GivenOption
+{
+    std::string name; // without "--"
     std::string value;
 };
 
@@ -38,6 +45,7 @@ struct RenderOptions
     double gainDecibels = 0.0; // the output's level
     std::vector<ParameterSetting> settings;
     std::vector<SettingChange> changes; // in command-line order
+    std::vector<GivenOption> given; // every option with a value, in command-line order
     int blockSize = 512;
     int bits = 0; // 0: the input's depth
     bool sameLength = false;

@@ -1,11 +1,11 @@
 #include "SettingChanges.h"
 
+#include "ChoiceMatching.h"
 #include "NumberText.h"
 #include "ParameterSettings.h"
 #include "StateText.h"
+#include "TimeText.h"
 #include "ToolError.h"
-
-#include "parameters/DecimalText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +21,10 @@ ToolError changeError (const std::string& argument, const std::string& why)
 
 double changeSeconds (const std::string& argument, const std::string& text)
 {
-    const auto seconds = wholeFiniteDecimal (text);
-    if (! seconds || *seconds < 0.0)
-        throw changeError (argument, "the time '" + text + "' is not a number of seconds from 0 on");
+    const auto seconds = secondsFromTimeText (text);
+    if (! seconds)
+        throw changeError (argument, "the time '" + text + "' is not a number of seconds from 0 on (90.5), "
+                                     "nor minutes and seconds (1:30) or hours, minutes and seconds (1:02:30)");
     return *seconds;
 }
 
@@ -63,15 +64,19 @@ ResolvedChange resolveChange (const ParameterModel& model, const SettingChange& 
 
 SettingChange parseSettingChange (const std::string& argument, const std::vector<std::string>& parameterOptions)
 {
-    const auto colon = argument.find (':');
-    const auto equals = argument.find ('=', colon);
-    if (colon == std::string::npos || equals == std::string::npos)
-        throw usageError ("--change '" + argument + "' wants SECONDS:SETTING=VALUE, as in --change 1.5:pitch=5th");
+    // The time may hold colons itself (1:30:key=G): the setting follows the
+    // last colon before the '='.
+    const auto equals = argument.find ('=');
+    const auto colon = equals == std::string::npos ? std::string::npos : argument.rfind (':', equals);
+    if (colon == std::string::npos)
+        throw usageError ("--change '" + argument + "' wants TIME:SETTING=VALUE, as in --change 1.5:pitch=5th "
+                          "or --change 1:30:key=G");
 
     SettingChange change;
     change.argument = argument;
     change.seconds = changeSeconds (argument, argument.substr (0, colon));
-    change.setting = argument.substr (colon + 1, equals - colon - 1);
+    // Setting names are matched whatever their case: Key, KEY and key.
+    change.setting = normaliseChoiceText (argument.substr (colon + 1, equals - colon - 1));
     change.parameter = parameterNamed (argument, change.setting, parameterOptions);
     change.value = argument.substr (equals + 1);
     return change;

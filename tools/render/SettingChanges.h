@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-// Reads a --change argument, SECONDS:SETTING=VALUE, where SETTING is one of
-// `parameterOptions` or "state". Throws a usage error naming the argument
-// for a missing ':' or '=', a time that is not a number of seconds from 0 on,
-// or an unknown setting. The value is read by resolveChanges.
+// Reads a --change argument, TIME:SETTING=VALUE, where TIME is seconds
+// (90.5), minutes and seconds (1:30) or hours, minutes and seconds (1:02:30),
+// and SETTING, in any case, is one of `parameterOptions` or "state". Throws a
+// usage error naming the argument for a missing ':' or '=', a time that is
+// none of those, or an unknown setting. The value is read by resolveChanges.
 SettingChange parseSettingChange (const std::string& argument, const std::vector<std::string>& parameterOptions);
 
 // A change with its value read: what the parameter setter takes, or the
