@@ -19,6 +19,15 @@ case "${3:-}" in
 esac
 [ -n "${DISPLAY:-}" ] || { echo "no display: run the tests under Xvfb"; exit 1; }
 
+# Clicks, wheel turns and screenshots go to whatever window is on top there,
+# and the X focus is the display's: windows of tests running beside this one
+# would get in the way, so the host runs on a display of its own, with a
+# window manager as on a desktop.
+if [ -z "${QUINTALOOM_OWN_DISPLAY:-}" ]; then
+    exec env QUINTALOOM_OWN_DISPLAY=1 xvfb-run -a -s '-screen 0 1280x800x24' \
+        sh -c 'openbox >/dev/null 2>&1 & sleep 1; exec bash "$0" "$@"' "$0" "$@"
+fi
+
 export JACK_DEFAULT_SERVER="quintaloom-lv2-$$"
 export LV2_PATH="$lv2_path"
 jack_log=$(mktemp)
