@@ -304,8 +304,15 @@ PlotGeometry plotGeometryFor (const VoiceReadings& voices, double seconds)
     std::sort (notes.begin(), notes.end());
     const auto stray = (size_t) (strayShare * (double) notes.size());
     const double middle = notes[notes.size() / 2];
-    geometry.lowestNote = (int) std::lround (std::max (notes[stray], middle - widestReach)) - plotMarginRows;
-    geometry.highestNote = (int) std::lround (std::min (notes[notes.size() - 1 - stray], middle + widestReach)) + plotMarginRows;
+    // Tukey's fences: readings further than one and a half times the middle
+    // half's spread beyond it are strays, however many there are.
+    const double lowerQuarter = notes[notes.size() / 4];
+    const double upperQuarter = notes[notes.size() * 3 / 4];
+    const double fence = 1.5 * (upperQuarter - lowerQuarter);
+    const double lowest = std::max ({ notes[stray], middle - widestReach, lowerQuarter - fence });
+    const double highest = std::min ({ notes[notes.size() - 1 - stray], middle + widestReach, upperQuarter + fence });
+    geometry.lowestNote = (int) std::lround (lowest) - plotMarginRows;
+    geometry.highestNote = (int) std::lround (highest) + plotMarginRows;
     return geometry;
 }
 
