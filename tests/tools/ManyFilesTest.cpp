@@ -86,6 +86,30 @@ TEST_F (ManyFiles, EveryFileRenderedExitsZero)
     EXPECT_EQ (result.standardError, "quintaloom-render: 2 rendered, 0 failed\n");
 }
 
+// The settings line comes before any file is opened; where each file's
+// channels choose the mode, it says so, and a mode asked for is said as it is.
+TEST_F (ManyFiles, TheSettingsLineSaysStereoFilesRenderInStereo)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        std::string said;
+    };
+    const Case cases[] = {
+        { {}, "MonoStereo \"Mono\" (\"Stereo\" for stereo files)" },
+        { { "--mono-stereo", "mono" }, "MonoStereo \"Mono\", " },
+        { { "--mono-stereo", "stereo" }, "MonoStereo \"Stereo\", " },
+    };
+    for (const auto& c : cases)
+    {
+        auto arguments = c.options;
+        arguments.insert (arguments.end(), { "--key", "C", folder.path ("verse.wav"), "--out-dir", folder.path ("out") });
+        const auto result = render (arguments);
+        EXPECT_EQ (result.exitCode, 0);
+        EXPECT_NE (result.standardError.find (c.said), std::string::npos) << result.standardError;
+    }
+}
+
 // Refused before anything is rendered, with nothing written.
 TEST_F (ManyFiles, OutputsThatCannotBeWrittenApartAreRefused)
 {

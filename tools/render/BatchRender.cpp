@@ -4,6 +4,7 @@
 #include "OutputFolder.h"
 #include "OutputFormats.h"
 #include "OutputPath.h"
+#include "StereoDefault.h"
 #include "ToolError.h"
 
 #include <atomic>
@@ -136,7 +137,8 @@ int renderIntoFolder (const RenderPlan& plan, const VoiceModels& voices)
     for (const auto& warning : assumptionWarnings (options, plan.changes, voices))
         std::fprintf (stderr, "%swarning: %s\n", programPrefix, warning.c_str());
     if (! options.quiet)
-        std::fprintf (stderr, "%s%s\n", programPrefix, settingsLine (voices, options.settings).c_str());
+        std::fprintf (stderr, "%s%s\n", programPrefix,
+                      withStereoForStereoFiles (settingsLine (voices, options.settings), options).c_str());
 
     std::atomic<size_t> next { 0 }, failed { 0 };
     const auto work = [&]

@@ -14,6 +14,15 @@ bool monoStereoAskedFor (const RenderOptions& options)
 }
 } // namespace
 
+std::string withStereoForStereoFiles (const std::string& settingsLine, const RenderOptions& options)
+{
+    const std::string mono = "MonoStereo \"Mono\"";
+    const auto at = settingsLine.find (mono);
+    if (monoStereoAskedFor (options) || at == std::string::npos)
+        return settingsLine;
+    return std::string (settingsLine).insert (at + mono.size(), " (\"Stereo\" for stereo files)");
+}
+
 void takeStereoForStereoInput (ParameterModel& model, const RenderOptions& options, int channels)
 {
     if (channels != 2 || monoStereoAskedFor (options))
