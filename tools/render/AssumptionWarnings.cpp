@@ -52,13 +52,7 @@ void warnOfRepeats (const RenderOptions& options, std::vector<std::string>& warn
 // A state text's fields, one per parameter from the first.
 std::vector<std::string> stateFields (const std::string& stateText)
 {
-    std::vector<std::string> fields (1);
-    for (const char c : stateText)
-        if (c == ',')
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    return fields;
+    return splitText (stateText, ',');
 }
 
 bool setsKey (const std::string& stateText)

@@ -1,5 +1,7 @@
 #include "TimeText.h"
 
+#include "ListText.h"
+
 #include "parameters/DecimalText.h"
 
 #include <cctype>
@@ -7,17 +9,6 @@
 
 namespace
 {
-std::vector<std::string> fieldsOf (const std::string& text)
-{
-    std::vector<std::string> fields (1);
-    for (const char c : text)
-        if (c == ':')
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    return fields;
-}
-
 bool allDigits (const std::string& text)
 {
     for (const char c : text)
@@ -39,7 +30,7 @@ bool sexagesimal (const std::string& field, bool seconds)
 
 std::optional<double> secondsFromTimeText (const std::string& text)
 {
-    const auto fields = fieldsOf (text);
+    const auto fields = splitText (text, ':');
     if (fields.size() == 1)
     {
         const auto seconds = wholeFiniteDecimal (text);
