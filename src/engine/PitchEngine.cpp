@@ -33,8 +33,8 @@ void PitchEngine::prepareVoices (double newSampleRate)
     sampleRate = newSampleRate;
     voices[0].prepare (sampleRate, lowestRatio());
     voices[1].prepare (sampleRate, lowestRatio());
-    for (auto& keeper : keepers)
-        keeper.prepare (sampleRate, voices[0].latency());
+    for (auto& grainVoice : grainVoices)
+        grainVoice.prepare (sampleRate, voices[0].latency());
     prepareSecondInput();
     applyParameters();
     publishTuner();
@@ -43,7 +43,7 @@ void PitchEngine::prepareVoices (double newSampleRate)
 // Enough history for every buffer a voice or a keeper fills.
 void PitchEngine::prepareSecondInput()
 {
-    secondInput.prepare (std::max (voices[0].historyLength(), keepers[0].inputSpan()));
+    secondInput.prepare (std::max (voices[0].historyLength(), grainVoices[0].inputSpan()));
     const double fadeSamples = std::floor (sampleRate * channelFadeSeconds);
     channelFadeStep = fadeSamples >= 1.0 ? 1.0 / fadeSamples : 1.0;
     stereoWeight = activeVoiceCount == 2 ? 1.0 : 0.0;
@@ -62,8 +62,8 @@ void PitchEngine::reset()
     voices[0].reset();
     voices[1].reset();
     publishTuner();
-    keepers[0].clear();
-    keepers[1].clear();
+    grainVoices[0].clear();
+    grainVoices[1].clear();
     secondInput.clear();
     stereoWeight = activeVoiceCount == 2 ? 1.0 : 0.0;
     wetJoinCountdown = 0;
@@ -83,8 +83,8 @@ void PitchEngine::applyParameters()
     }
     activeVoiceCount = stereo ? 2 : 1;
 
-    for (auto& keeper : keepers)
-        keeper.setKept (formantsKept());
+    for (auto& grainVoice : grainVoices)
+        grainVoice.setKept (formantsKept());
 
     const ReinitLevel level = reinitLevel.load();
     applyToVoice (0, level);
@@ -109,9 +109,8 @@ void PitchEngine::startSecondVoice (ReinitLevel level)
     }
     voices[1].takeOver (voices[0], secondInput.latest());
     voiceSettings[1] = voiceSettings[0];
-    // The queued output came from channel 0, with channel 0's envelopes; new
-    // frames come from channel 1.
-    keepers[1].takeOver (keepers[0], secondInput.latest());
+    // The grains read channel 1 from now on.
+    grainVoices[1].takeOver (grainVoices[0], secondInput.latest());
     wetJoinCountdown = voices[1].queuedOutputSpan();
     wetJoinWeight = 0.0;
 }
@@ -183,7 +182,7 @@ void PitchEngine::process (const double* const* inputs, int numSamples, double* 
     if (reinitRequested.exchange (false))
         applyParameters();
 
-    // The keepers read the voices' source maps, which cover calls up to a
+    // The grain voices read the voices' source maps, which cover calls up to a
     // length; the voices give the same output however their calls are cut.
     const int piece = voices[0].mappedCallLength();
     for (int start = 0; start < numSamples || start == 0; start += piece)
@@ -208,7 +207,7 @@ void PitchEngine::process (const double* const* inputs, int numSamples, double* 
 void PitchEngine::runVoice (int index, const double* input, double* output, int count)
 {
     voices[index].process (input, output, count);
-    keepers[index].process (input, output, count, voices[index].sources(), voices[index].inputReceived() - count);
+    grainVoices[index].process (input, output, count, voices[index].sources(), voices[index].inputReceived() - count);
 }
 
 // "Blend" is read anew for every sample, so a change acts mid-block.

@@ -4,7 +4,7 @@
 #include "../parameters/ParameterModel.h"
 #include "../parameters/ParameterTable.h"
 #include "ChannelHistory.h"
-#include "FormantKeeper.h"
+#include "GrainVoice.h"
 #include "PitchVoice.h"
 
 #include <atomic>
@@ -33,9 +33,9 @@ public:
     void setKeyboardValue (double value);
 
     PitchVoice voices[2];
-    // After each voice: with "Formants Kept", its formants back where the
-    // input had them.
-    FormantKeeper keepers[2];
+    // Beside each voice: with "Formants Kept", the voice built from grains
+    // of the input instead, which keep its formants.
+    GrainVoice grainVoices[2];
     int32_t activeVoiceCount = 1;
 
     // Held MIDI keys, newest on top, and the pitch wheel in semitones.

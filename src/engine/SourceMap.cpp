@@ -25,13 +25,13 @@ std::optional<SourceMap::Tuning> SourceMap::tuningAt (int64_t inputCount) const
     {
         const Hop& h = hops[static_cast<size_t> ((next - k + capacity) % capacity)];
         if (h.dueAt <= inputCount)
-            return Tuning { h.ratio, h.detectedHz };
+            return Tuning { h.ratio, h.detectedHz, h.voiced };
     }
     return std::nullopt;
 }
 
 // Newest first: the output hops follow one another without overlap.
-std::optional<SourceMap::Source> SourceMap::sourceOf (int64_t outputSample) const
+std::optional<SourceMap::Source> SourceMap::sourceOf (int64_t outputSample, int64_t dueBy) const
 {
     for (int k = 1; k <= count; ++k)
     {
@@ -39,7 +39,7 @@ std::optional<SourceMap::Source> SourceMap::sourceOf (int64_t outputSample) cons
         if (outputSample < h.outputStart)
             continue;
         const int64_t j = outputSample - h.outputStart;
-        if (j >= h.count)
+        if (j >= h.count || h.dueAt > dueBy)
             return std::nullopt;
         // Segment position 0 is the previous segment's last sample; the
         // input copied into the segment starts at position 1.

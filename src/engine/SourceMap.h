@@ -52,6 +52,7 @@ public:
     {
         double ratio;
         double detectedHz;
+        bool voiced;
     };
 
     // Where an output sample came from. Inside a crossfade it blends two
@@ -75,8 +76,9 @@ public:
     void clear() { count = 0; }
     void add (const Hop& hop);
     // Empty when the sample is silence before the first hop, or older than
-    // the hops held.
-    std::optional<Source> sourceOf (int64_t outputSample) const;
+    // the hops held, or made by a hop that fell due after `dueBy` input
+    // samples: what is known of queued output however calls cut the input.
+    std::optional<Source> sourceOf (int64_t outputSample, int64_t dueBy = INT64_MAX) const;
     // From the latest hop due by then; empty before the first hop, or
     // when the hops held are all due later.
     std::optional<Tuning> tuningAt (int64_t inputCount) const;

@@ -116,6 +116,20 @@ inline double sineFrequency (const std::vector<double>& samples, size_t from, si
     return 0.5 * (a + b);
 }
 
+// The magnitude at f over the stretch, through a Hann window.
+inline double magnitudeAt (const std::vector<double>& samples, size_t from, size_t count, double sampleRate, double f)
+{
+    double re = 0.0, im = 0.0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const double w = 0.5 - 0.5 * std::cos (2.0 * testsignals::pi * static_cast<double> (i) / static_cast<double> (count));
+        const double phase = 2.0 * testsignals::pi * f * static_cast<double> (i) / sampleRate;
+        re += w * samples[from + i] * std::cos (phase);
+        im += w * samples[from + i] * std::sin (phase);
+    }
+    return std::hypot (re, im);
+}
+
 // The sinusoid at f fitted by least squares over the stretch, against what
 // is left, in dB.
 inline double sinePurity (const std::vector<double>& samples, size_t from, size_t count, double sampleRate, double f)

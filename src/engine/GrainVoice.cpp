@@ -1,0 +1,464 @@
+#include "GrainVoice.h"
+
+#include "RatioRange.h"
+#include "VoiceLengths.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+constexpr double fadeSeconds = 0.01;
+// Where the input is not voiced the grains are 10 ms long and overlap by
+// half: their windows add up to exactly 1, so the input passes unchanged.
+constexpr double unvoicedHopSeconds = 0.005;
+// No voice sings above this; a shorter period is a detector's stray.
+constexpr double highestPitchHz = 2000.0;
+// The period found by correlation lies within this share of the detector's.
+constexpr double periodSearchShare = 0.08;
+// Where the detector lost a voice, up to half an octave either way.
+constexpr double newNoteSearchShare = 0.4;
+// Below this correlation between neighbouring periods the detector's period
+// stands; above the other, a stretch the detector did not call voiced is
+// (the detector catching up with a new note).
+constexpr double refineAbove = 0.3;
+constexpr double voicedAbove = 0.75;
+// A voice already heard stays voiced down to this correlation: the
+// detector's voicing flickers on speech.
+constexpr double staysVoicedAbove = 0.5;
+// A tone whose second-order prediction leaves less than this share of its
+// power (in dB) is a lone sinusoid, taken from the voice; down to the other,
+// partly.
+constexpr double pureBelowDb = -45.0;
+constexpr double grainsAboveDb = -35.0;
+// How fast the lead taken at a voice's start recedes, per sample.
+constexpr double leadRecedes = 0.1;
+// How far (as a share of it) the tone's frequency may lie from the period's.
+constexpr double pitchTolerance = 0.03;
+// Input quieter than this (mean square) is not judged for purity.
+constexpr double quietPower = 1e-10;
+
+// Grains laid further apart than they were cut leave gaps between the
+// voice's pulses and lose power, about as the ratio to the 1.5th power
+// (measured on speech, singing and instruments at -7 and -12 semitones);
+// laid closer, they overlap and keep it. The gain makes up two thirds of
+// the loss in dB: all of it would raise the pulses' peaks up to 2.4 times
+// the shifted voice's.
+double levelFor (double ratio)
+{
+    return ratio < 1.0 ? 1.0 / std::sqrt (ratio) : 1.0;
+}
+
+// Catmull-Rom weights for the samples at -1, 0, 1 and 2 around a fraction.
+void interpolationTaps (double f, double* taps)
+{
+    const double f2 = f * f, f3 = f2 * f;
+    taps[0] = -0.5 * f3 + f2 - 0.5 * f;
+    taps[1] = 1.5 * f3 - 2.5 * f2 + 1.0;
+    taps[2] = -1.5 * f3 + 2.0 * f2 + 0.5 * f;
+    taps[3] = 0.5 * f3 - 0.5 * f2;
+}
+} // namespace
+
+void GrainVoice::prepare (double newSampleRate, int voiceLatency)
+{
+    sampleRate = newSampleRate;
+    running = voiceRunsAt (sampleRate);
+    if (! running)
+        return;
+    latency = voiceLatency;
+    const VoiceLengths lengths = voiceLengthsAt (sampleRate);
+    // A grain is decided halfLimit before its centre, from input that has
+    // arrived by then; a third of the latency leaves the other two thirds
+    // to find its lattice point and the period after it.
+    halfLimit = std::max (2, latency / 3);
+    unvoicedHop = std::clamp (static_cast<int> (sampleRate * unvoicedHopSeconds), 1, halfLimit);
+    longestPeriod = std::max (2, lengths.maxPeriod);
+    shortestPeriod = std::clamp (static_cast<int> (sampleRate / highestPitchHz), 2, longestPeriod);
+    const double fadeSamples = std::floor (sampleRate * fadeSeconds);
+    fadeStep = fadeSamples >= 1.0 ? 1.0 / fadeSamples : 1.0;
+    pureStep = fadeStep;
+
+    // A grain reads up to a latency and a period back from its centre,
+    // and the lattice a period before that.
+    history.prepare (latency + 3 * longestPeriod + 2 * halfLimit + 8);
+    const double highestRatio = 1.0 / lowestRatio();
+    const auto closest = static_cast<double> (shortestPeriod) / highestRatio;
+    grains.assign (static_cast<size_t> (std::ceil (2.0 * halfLimit / std::min (closest, static_cast<double> (unvoicedHop)))) + 4, Grain {});
+    clear();
+}
+
+void GrainVoice::setKept (bool on)
+{
+    if (on && ! active())
+    {
+        startLaying (time + halfLimit);
+        fadeFrom = std::max<int64_t> (time + halfLimit, latency);
+    }
+    kept = on;
+}
+
+void GrainVoice::clear()
+{
+    if (! running)
+        return;
+    history.clear();
+    time = 0;
+    grainCount = 0;
+    firstGrain = 0;
+    pureShare = pureTarget = 0.0;
+    inputOffset = 0;
+    // Until the input a latency back has arrived the grains hold silence,
+    // while the voice may already run ahead into it: it plays until then.
+    fadeFrom = latency;
+    weight = 0.0;
+    if (kept)
+        startLaying (halfLimit);
+}
+
+void GrainVoice::takeOver (const GrainVoice& other, const double* latest)
+{
+    // Same rate, same sizes: the grains' assignment reuses their storage.
+    *this = other;
+    if (running)
+        history.replace (latest);
+}
+
+void GrainVoice::startLaying (int64_t firstCentre)
+{
+    grainCount = 0;
+    firstGrain = 0;
+    nextCentre = static_cast<double> (firstCentre);
+    here = LatticePoint { nextCentre - latency };
+    voicedBefore = false;
+    lastGrainVoiced = false;
+    lead = 0.0;
+    ahead = extend (here);
+}
+
+void GrainVoice::process (const double* in, double* wet, int count, const SourceMap& map, int64_t firstInput)
+{
+    if (! running)
+        return;
+    sources = &map;
+    inputOffset = firstInput - time;
+    for (int k = 0; k < count; ++k, ++time)
+    {
+        history.append (in + k, 1);
+        if (! active())
+            continue;
+        while (static_cast<double> (time) >= nextCentre - halfLimit)
+            decideGrain();
+        const double grains = layGrains();
+        if (time >= fadeFrom)
+            weight = kept ? std::min (1.0, weight + fadeStep) : std::max (0.0, weight - fadeStep);
+        pureShare = pureTarget > pureShare ? std::min (pureTarget, pureShare + pureStep) : std::max (pureTarget, pureShare - pureStep);
+        const double keptVoice = grains + pureShare * (wet[k] - grains);
+        wet[k] += weight * (keptVoice - wet[k]);
+    }
+}
+
+// The grain centred on the next output instant comes from the lattice point
+// nearest the input a latency earlier, and sets where the one after lies:
+// a period of its own, shortened by the ratio.
+void GrainVoice::decideGrain()
+{
+    const double centre = nextCentre;
+    lead = lastGrainVoiced ? std::max (0.0, lead - leadRecedes * (centre - lastCentre)) : voiceLead (centre);
+    lastCentre = centre;
+    moveLatticeTo (centre - latency + lead, centre - halfLimit);
+    lastGrainVoiced = here.voiced;
+    if (here.voiced)
+    {
+        const double half = std::min (here.period, static_cast<double> (halfLimit));
+        addGrain (centre, here.position, half, levelFor (here.ratio), pureShareAt (here.position, static_cast<int> (half), here.period));
+        nextCentre = centre + std::max (1.0, here.period / here.ratio);
+    }
+    else
+    {
+        // Read exactly a latency back, so that the input passes unchanged.
+        addGrain (centre, centre - latency, unvoicedHop, 1.0, 0.0);
+        nextCentre = centre + unvoicedHop;
+    }
+}
+
+// How far ahead of its latency the voice reads the input for the output
+// at `centre`, as far as its hops due by now say: after a rest
+// its splices run ahead into the new note, and the grains go with it. The
+// lead is taken where voicing starts and then recedes slowly: followed hop
+// by hop, the voice's back-and-forth reading would scatter the grains over
+// the lattice instead of taking each point in turn.
+double GrainVoice::voiceLead (double centre) const
+{
+    const auto at = static_cast<int64_t> (centre) + inputOffset;
+    const auto source = sources != nullptr ? sources->sourceOf (at, time + inputOffset) : std::nullopt;
+    if (! source)
+        return 0.0;
+    return std::max (0.0, source->dominantInput() - static_cast<double> (at - latency));
+}
+
+// Steps along the lattice while the next point lies nearer the target and
+// has been heard far enough to judge; a lattice left far behind (a long
+// period ending) starts again at the target.
+void GrainVoice::moveLatticeTo (double target, double limit)
+{
+    if (target - here.position > 4.0 * longestPeriod)
+    {
+        here = LatticePoint { target };
+        voicedBefore = false;
+        ahead = extend (here);
+    }
+    while (ahead.position <= limit && std::fabs (ahead.position - target) <= std::fabs (here.position - target))
+    {
+        here = ahead;
+        ahead = extend (here);
+    }
+}
+
+// The point a period after `from`, which learns its period, voicing and
+// ratio here: from the voice's latest hop, whose detection heard the input
+// around `from`, and from the waveform itself.
+GrainVoice::LatticePoint GrainVoice::extend (LatticePoint& from)
+{
+    const auto tuning = sources != nullptr ? sources->tuningAt (time + inputOffset) : std::nullopt;
+    const bool wasVoiced = voicedBefore;
+    from.voiced = false;
+    from.period = unvoicedHop;
+    from.ratio = 1.0;
+    if (tuning && tuning->detectedHz > 0.0)
+    {
+        const double detected = std::clamp (sampleRate / tuning->detectedHz, static_cast<double> (shortestPeriod), static_cast<double> (longestPeriod));
+        const double position = wasVoiced ? from.position : loudestNear (from.position, detected);
+        double correlation = 0.0;
+        double period = refinedPeriod (position, detected, correlation, periodSearchShare);
+        // A voice that moves to another note while the detector catches up
+        // is still a voice: the wider search finds its new period.
+        if (wasVoiced && ! tuning->voiced && correlation < staysVoicedAbove)
+            period = refinedPeriod (position, detected, correlation, newNoteSearchShare);
+        if ((tuning->voiced && correlation >= refineAbove) || correlation >= (wasVoiced ? staysVoicedAbove : voicedAbove))
+        {
+            from.position = position;
+            from.voiced = true;
+            from.period = period;
+            from.ratio = tuning->ratio;
+        }
+    }
+    voicedBefore = from.voiced;
+    return LatticePoint { from.position + from.period };
+}
+
+// Where voicing starts the lattice moves onto the loudest sample within
+// half a period, heard by now: the grains are then centred on the pulses of
+// the voice and their windows meet where it is quiet. The periods after it
+// keep that place by correlation.
+double GrainVoice::loudestNear (double position, double period) const
+{
+    const auto centre = static_cast<int64_t> (std::lround (position));
+    const auto reach = static_cast<int64_t> (period / 2.0);
+    const int64_t first = std::max (centre - reach, time - history.size() + 1);
+    const int64_t last = std::min (centre + reach, time);
+    int64_t loudest = centre;
+    double peak = -1.0;
+    for (int64_t at = first; at <= last; ++at)
+        if (std::fabs (input (at)) > peak)
+        {
+            peak = std::fabs (input (at));
+            loudest = at;
+        }
+    return peak > 0.0 ? static_cast<double> (loudest) : position;
+}
+
+// The period after `position`: the lag near the detector's at which the
+// period ending there best matches the next one, by normalised correlation,
+// between samples by a parabola through its neighbours. Where silence ends
+// just before, as at a note's start, the period starting there is matched
+// with the next one instead. Only periods heard by now count; with none, the
+// detector's stands.
+double GrainVoice::refinedPeriod (double position, double detected, double& correlation, double share) const
+{
+    correlation = 0.0;
+    const auto window = static_cast<int> (std::lround (detected));
+    const auto point = static_cast<int64_t> (std::lround (position));
+    if (point - window <= time - history.size())
+        return detected;
+    const double* before = history.latest() - (time + 1 - (point - window));
+    double power = 0.0;
+    for (int i = 0; i < window; ++i)
+        power += before[i] * before[i];
+    const bool silenceBefore = power < quietPower * window;
+    const int64_t start = silenceBefore ? point : point - window;
+    const int lowest = std::max (shortestPeriod, static_cast<int> (detected * (1.0 - share)));
+    const auto heard = static_cast<int> (std::min<int64_t> (longestPeriod, time + 1 - start - window));
+    const int highest = std::min (heard, static_cast<int> (std::ceil (detected * (1.0 + share))));
+    if (highest < lowest)
+        return detected;
+
+    const double* x = history.latest() - (time + 1 - start);
+    if (silenceBefore)
+    {
+        power = 0.0;
+        for (int i = 0; i < window; ++i)
+            power += x[i] * x[i];
+    }
+    double shiftedPower = 0.0;
+    for (int i = 0; i < window; ++i)
+        shiftedPower += x[lowest + i] * x[lowest + i];
+
+    double best = -2.0, beforeBest = 0.0, afterBest = 0.0, previous = 0.0;
+    int bestLag = lowest;
+    for (int lag = lowest; lag <= highest; ++lag)
+    {
+        double cross = 0.0;
+        for (int i = 0; i < window; ++i)
+            cross += x[i] * x[lag + i];
+        const double denominator = std::sqrt (power * shiftedPower);
+        const double value = denominator > 0.0 ? cross / denominator : 0.0;
+        if (lag == bestLag + 1)
+            afterBest = value;
+        if (value > best)
+        {
+            best = value;
+            bestLag = lag;
+            beforeBest = previous;
+        }
+        previous = value;
+        if (lag < highest)
+            shiftedPower += x[lag + window] * x[lag + window] - x[lag] * x[lag];
+    }
+    // A detector can hear a whole number of periods as one (while it
+    // settles on a note): a fraction of the lag that matches nearly as well
+    // is the period.
+    for (int parts = 4; parts >= 2; --parts)
+    {
+        const int part = static_cast<int> (std::lround (static_cast<double> (bestLag) / parts));
+        if (part < shortestPeriod)
+            continue;
+        int partBest = part;
+        const double partValue = bestCorrelationNear (x, window, part, partBest);
+        if (partValue >= best - 0.05)
+        {
+            correlation = partValue;
+            return partBest;
+        }
+    }
+    correlation = best;
+    if (bestLag == lowest || bestLag == highest)
+        return bestLag;
+    const double curvature = beforeBest - 2.0 * best + afterBest;
+    const double offset = curvature < 0.0 ? 0.5 * (beforeBest - afterBest) / curvature : 0.0;
+    return bestLag + std::clamp (offset, -0.5, 0.5);
+}
+
+// The best normalised correlation of the period at `x` with the one a lag
+// later, for whole lags within 3 % of `lag`; `bestLag` receives its lag.
+double GrainVoice::bestCorrelationNear (const double* x, int window, int lag, int& bestLag) const
+{
+    const int reach = std::max (1, lag * 3 / 100);
+    double best = -2.0;
+    for (int candidate = lag - reach; candidate <= lag + reach; ++candidate)
+    {
+        double cross = 0.0, a = 0.0, b = 0.0;
+        for (int i = 0; i < window; ++i)
+        {
+            cross += x[i] * x[candidate + i];
+            a += x[i] * x[i];
+            b += x[candidate + i] * x[candidate + i];
+        }
+        const double value = a * b > 0.0 ? cross / std::sqrt (a * b) : 0.0;
+        if (value > best)
+        {
+            best = value;
+            bestLag = candidate;
+        }
+    }
+    return best;
+}
+
+// How far the input over the two halves before `position` is one sinusoid:
+// the share of its power a second-order predictor leaves, fitted over the
+// same samples, from grainsAboveDb (not at all) to pureBelowDb (wholly).
+double GrainVoice::pureShareAt (double position, int half, double period) const
+{
+    const auto end = static_cast<int64_t> (std::lround (position));
+    const int length = std::max (3, 2 * half);
+    const double* x = history.latest() - (time + 1 - (end - length));
+    double p00 = 0.0, p11 = 0.0, p22 = 0.0, p01 = 0.0, p02 = 0.0, p12 = 0.0;
+    for (int n = 2; n < length; ++n)
+    {
+        p00 += x[n] * x[n];
+        p11 += x[n - 1] * x[n - 1];
+        p22 += x[n - 2] * x[n - 2];
+        p01 += x[n] * x[n - 1];
+        p02 += x[n] * x[n - 2];
+        p12 += x[n - 1] * x[n - 2];
+    }
+    const double determinant = p11 * p22 - p12 * p12;
+    if (p00 < quietPower * length || ! (determinant > 0.0))
+        return 0.0;
+    const double a1 = (p01 * p22 - p02 * p12) / determinant;
+    const double a2 = (p02 * p11 - p01 * p12) / determinant;
+    // A resonance can be predicted as well (a vowel's strong first formant):
+    // only a predictor ringing at the period's own frequency is the tone.
+    const double ringing = a2 < 0.0 ? a1 / (2.0 * std::sqrt (-a2)) : 2.0;
+    if (std::fabs (ringing) >= 1.0 || std::fabs (std::acos (ringing) * period / (2.0 * pi) - 1.0) > pitchTolerance)
+        return 0.0;
+    const double residual = std::max (1e-30, (p00 - a1 * p01 - a2 * p02) / p00);
+    const double db = 10.0 * std::log10 (residual);
+    return std::clamp ((grainsAboveDb - db) / (grainsAboveDb - pureBelowDb), 0.0, 1.0);
+}
+
+void GrainVoice::addGrain (double centre, double position, double half, double gain, double pure)
+{
+    const int capacity = static_cast<int> (grains.size());
+    if (grainCount == capacity)
+    {
+        firstGrain = (firstGrain + 1) % capacity;
+        --grainCount;
+    }
+    Grain& g = grains[static_cast<size_t> ((firstGrain + grainCount) % capacity)];
+    ++grainCount;
+    const double offset = position - centre;
+    const double whole = std::floor (offset);
+    g.reach = static_cast<int64_t> (-whole);
+    interpolationTaps (offset - whole, g.taps);
+    g.start = static_cast<int64_t> (std::floor (centre - half)) + 1;
+    g.remaining = static_cast<int> (static_cast<int64_t> (std::ceil (centre + half)) - g.start);
+    const double angle = pi * (static_cast<double> (g.start) - centre) / half;
+    g.cosine = std::cos (angle);
+    g.sine = std::sin (angle);
+    g.cosineStep = std::cos (pi / half);
+    g.sineStep = std::sin (pi / half);
+    g.gain = gain;
+    g.pureShare = pure;
+}
+
+// The sum of the grains under the current sample, each its window times
+// the input `reach` samples back, between samples.
+double GrainVoice::layGrains()
+{
+    const int capacity = static_cast<int> (grains.size());
+    const double* latest = history.latest();
+    double sum = 0.0;
+    for (int i = 0; i < grainCount; ++i)
+    {
+        Grain& g = grains[static_cast<size_t> ((firstGrain + i) % capacity)];
+        if (time < g.start || g.remaining == 0)
+            continue;
+        if (time == g.start)
+            pureTarget = g.pureShare > 0.5 ? 1.0 : 0.0;
+        const double* x = latest - g.reach - 2;
+        const double sample = g.taps[0] * x[0] + g.taps[1] * x[1] + g.taps[2] * x[2] + g.taps[3] * x[3];
+        sum += g.gain * (0.5 + 0.5 * g.cosine) * sample;
+        const double c = g.cosine;
+        g.cosine = c * g.cosineStep - g.sine * g.sineStep;
+        g.sine = g.sine * g.cosineStep + c * g.sineStep;
+        --g.remaining;
+    }
+    while (grainCount > 0 && grains[static_cast<size_t> (firstGrain)].remaining == 0 && time >= grains[static_cast<size_t> (firstGrain)].start)
+    {
+        firstGrain = (firstGrain + 1) % capacity;
+        --grainCount;
+    }
+    return sum;
+}
