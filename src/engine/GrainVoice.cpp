@@ -167,18 +167,26 @@ void GrainVoice::decideGrain()
     const double centre = nextCentre;
     lead = lastGrainVoiced ? std::max (0.0, lead - leadRecedes * (centre - lastCentre)) : voiceLead (centre);
     lastCentre = centre;
-    moveLatticeTo (centre - latency + lead, centre - halfLimit);
+    const double target = centre - latency + lead;
+    moveLatticeTo (target, centre - halfLimit);
     lastGrainVoiced = here.voiced;
     if (here.voiced)
     {
         const double half = std::min (here.period, static_cast<double> (halfLimit));
-        addGrain (centre, here.position, half, levelFor (here.ratio), pureShareAt (here.position, static_cast<int> (half), here.period));
+        // The target lies between two lattice points a period apart: the
+        // grain blends the two periods, which are in phase, so that the
+        // grains change smoothly from one period to the next instead of
+        // repeating one and skipping another.
+        const bool aheadHeard = ahead.position <= centre - 3.0;
+        const double mix = aheadHeard ? std::clamp ((target - here.position) / (ahead.position - here.position), 0.0, 1.0) : 0.0;
+        addGrain (centre, here.position, ahead.position, mix, half, levelFor (here.ratio),
+                  pureShareAt (here.position, static_cast<int> (half), here.period));
         nextCentre = centre + std::max (1.0, here.period / here.ratio);
     }
     else
     {
         // Read exactly a latency back, so that the input passes unchanged.
-        addGrain (centre, centre - latency, unvoicedHop, 1.0, 0.0);
+        addGrain (centre, centre - latency, centre - latency, 0.0, unvoicedHop, 1.0, 0.0);
         nextCentre = centre + unvoicedHop;
     }
 }
@@ -198,9 +206,9 @@ double GrainVoice::voiceLead (double centre) const
     return std::max (0.0, source->dominantInput() - static_cast<double> (at - latency));
 }
 
-// Steps along the lattice while the next point lies nearer the target and
-// has been heard far enough to judge; a lattice left far behind (a long
-// period ending) starts again at the target.
+// Steps along the lattice until the next point lies past the target, or
+// past what has been heard far enough to judge; a lattice left far behind
+// (a long period ending) starts again at the target.
 void GrainVoice::moveLatticeTo (double target, double limit)
 {
     if (target - here.position > 4.0 * longestPeriod)
@@ -209,7 +217,7 @@ void GrainVoice::moveLatticeTo (double target, double limit)
         voicedBefore = false;
         ahead = extend (here);
     }
-    while (ahead.position <= limit && std::fabs (ahead.position - target) <= std::fabs (here.position - target))
+    while (ahead.position <= std::min (target, limit))
     {
         here = ahead;
         ahead = extend (here);
@@ -408,7 +416,7 @@ double GrainVoice::pureShareAt (double position, int half, double period) const
     return std::clamp ((grainsAboveDb - db) / (grainsAboveDb - pureBelowDb), 0.0, 1.0);
 }
 
-void GrainVoice::addGrain (double centre, double position, double half, double gain, double pure)
+void GrainVoice::addGrain (double centre, double position, double nextPosition, double mix, double half, double gain, double pure)
 {
     const int capacity = static_cast<int> (grains.size());
     if (grainCount == capacity)
@@ -418,10 +426,14 @@ void GrainVoice::addGrain (double centre, double position, double half, double g
     }
     Grain& g = grains[static_cast<size_t> ((firstGrain + grainCount) % capacity)];
     ++grainCount;
-    const double offset = position - centre;
-    const double whole = std::floor (offset);
-    g.reach = static_cast<int64_t> (-whole);
-    interpolationTaps (offset - whole, g.taps);
+    const double offsets[2] { position - centre, nextPosition - centre };
+    for (int i = 0; i < 2; ++i)
+    {
+        const double whole = std::floor (offsets[i]);
+        g.reach[i] = static_cast<int64_t> (-whole);
+        interpolationTaps (offsets[i] - whole, g.taps[i]);
+    }
+    g.mix = mix;
     g.start = static_cast<int64_t> (std::floor (centre - half)) + 1;
     g.remaining = static_cast<int> (static_cast<int64_t> (std::ceil (centre + half)) - g.start);
     const double angle = pi * (static_cast<double> (g.start) - centre) / half;
@@ -434,7 +446,8 @@ void GrainVoice::addGrain (double centre, double position, double half, double g
 }
 
 // The sum of the grains under the current sample, each its window times
-// the input `reach` samples back, between samples.
+// the input `reach` samples back (blended with the next period's), between
+// samples.
 double GrainVoice::layGrains()
 {
     const int capacity = static_cast<int> (grains.size());
@@ -447,8 +460,14 @@ double GrainVoice::layGrains()
             continue;
         if (time == g.start)
             pureTarget = g.pureShare > 0.5 ? 1.0 : 0.0;
-        const double* x = latest - g.reach - 2;
-        const double sample = g.taps[0] * x[0] + g.taps[1] * x[1] + g.taps[2] * x[2] + g.taps[3] * x[3];
+        const double* x = latest - g.reach[0] - 2;
+        double sample = g.taps[0][0] * x[0] + g.taps[0][1] * x[1] + g.taps[0][2] * x[2] + g.taps[0][3] * x[3];
+        if (g.mix > 0.0)
+        {
+            const double* y = latest - g.reach[1] - 2;
+            const double next = g.taps[1][0] * y[0] + g.taps[1][1] * y[1] + g.taps[1][2] * y[2] + g.taps[1][3] * y[3];
+            sample += g.mix * (next - sample);
+        }
         sum += g.gain * (0.5 + 0.5 * g.cosine) * sample;
         const double c = g.cosine;
         g.cosine = c * g.cosineStep - g.sine * g.sineStep;

@@ -70,14 +70,15 @@ private:
         bool voiced = false;
     };
 
-    // A grain being laid: centred on output time `centre`, reading the
-    // input `reach` samples earlier, with four interpolation taps.
+    // A grain being laid: reading the input `reach` samples earlier, with
+    // four interpolation taps, and the period after it, blended in by `mix`.
     struct Grain
     {
         int64_t start = 0;
         int remaining = 0;
-        int64_t reach = 0;
-        double taps[4] {};
+        int64_t reach[2] {};
+        double taps[2][4] {};
+        double mix = 0.0;
         double cosine = 0.0;
         double sine = 0.0;
         double cosineStep = 1.0;
@@ -95,7 +96,7 @@ private:
     double refinedPeriod (double position, double detected, double& correlation, double share) const;
     double bestCorrelationNear (const double* x, int window, int lag, int& bestLag) const;
     double pureShareAt (double position, int half, double period) const;
-    void addGrain (double centre, double position, double half, double gain, double pureShare);
+    void addGrain (double centre, double position, double nextPosition, double mix, double half, double gain, double pureShare);
     double layGrains();
     double input (int64_t at) const { return history.latest()[at - time - 1]; }
 
