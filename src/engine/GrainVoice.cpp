@@ -17,7 +17,8 @@ constexpr double unvoicedHopSeconds = 0.005;
 constexpr double highestPitchHz = 2000.0;
 // The period found by correlation lies within this share of the detector's.
 constexpr double periodSearchShare = 0.08;
-// Where the detector lost a voice, up to half an octave either way.
+// Where the detector lost a voice: from this share under its period up to
+// an octave and this share over it.
 constexpr double newNoteSearchShare = 0.4;
 // Below this correlation between neighbouring periods the detector's period
 // stands; above the other, a stretch the detector did not call voiced is
@@ -234,15 +235,21 @@ GrainVoice::LatticePoint GrainVoice::extend (LatticePoint& from)
     from.voiced = false;
     from.period = unvoicedHop;
     from.ratio = 1.0;
-    if (tuning && tuning->detectedHz > 0.0)
+    if (tuning && tuning->detectedHz > 0.0 && (wasVoiced || sampleRate / tuning->detectedHz >= shortestPeriod))
     {
-        const double detected = std::clamp (sampleRate / tuning->detectedHz, static_cast<double> (shortestPeriod), static_cast<double> (longestPeriod));
+        // Where the detector found no period its guess is a stray (in noise
+        // or silence, shorter than any voice's): a voice heard until now
+        // keeps its last period as the guess instead.
+        const double heard = sampleRate / tuning->detectedHz;
+        const bool guess = ! tuning->voiced || heard < shortestPeriod;
+        const double detected = wasVoiced && guess ? lastPeriod : std::clamp (heard, static_cast<double> (shortestPeriod), static_cast<double> (longestPeriod));
         const double position = wasVoiced ? from.position : loudestNear (from.position, detected);
         double correlation = 0.0;
         double period = refinedPeriod (position, detected, correlation, periodSearchShare);
         // A voice that moves to another note while the detector catches up
-        // is still a voice: the wider search finds its new period.
-        if (wasVoiced && ! tuning->voiced && correlation < staysVoicedAbove)
+        // is still a voice: the wider search, up to an octave down, finds
+        // its new period.
+        if (wasVoiced && correlation < staysVoicedAbove)
             period = refinedPeriod (position, detected, correlation, newNoteSearchShare);
         if ((tuning->voiced && correlation >= refineAbove) || correlation >= (wasVoiced ? staysVoicedAbove : voicedAbove))
         {
@@ -253,6 +260,8 @@ GrainVoice::LatticePoint GrainVoice::extend (LatticePoint& from)
         }
     }
     voicedBefore = from.voiced;
+    if (from.voiced)
+        lastPeriod = from.period;
     return LatticePoint { from.position + from.period };
 }
 
@@ -297,8 +306,9 @@ double GrainVoice::refinedPeriod (double position, double detected, double& corr
     const bool silenceBefore = power < quietPower * window;
     const int64_t start = silenceBefore ? point : point - window;
     const int lowest = std::max (shortestPeriod, static_cast<int> (detected * (1.0 - share)));
+    const double longest = share > periodSearchShare ? 2.0 + share : 1.0 + share;
     const auto heard = static_cast<int> (std::min<int64_t> (longestPeriod, time + 1 - start - window));
-    const int highest = std::min (heard, static_cast<int> (std::ceil (detected * (1.0 + share))));
+    const int highest = std::min (heard, static_cast<int> (std::ceil (detected * longest)));
     if (highest < lowest)
         return detected;
 
@@ -337,7 +347,7 @@ double GrainVoice::refinedPeriod (double position, double detected, double& corr
     // A detector can hear a whole number of periods as one (while it
     // settles on a note): a fraction of the lag that matches nearly as well
     // is the period.
-    for (int parts = 4; parts >= 2; --parts)
+    for (int parts = 8; parts >= 2 && best >= voicedAbove; --parts)
     {
         const int part = static_cast<int> (std::lround (static_cast<double> (bestLag) / parts));
         if (part < shortestPeriod)
@@ -350,7 +360,9 @@ double GrainVoice::refinedPeriod (double position, double detected, double& corr
             return partBest;
         }
     }
-    correlation = best;
+    // Without a peak at the short end the match only says the waveform is
+    // smooth over a few samples.
+    correlation = bestLag == lowest ? 0.0 : best;
     if (bestLag == lowest || bestLag == highest)
         return bestLag;
     const double curvature = beforeBest - 2.0 * best + afterBest;

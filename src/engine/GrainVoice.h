@@ -123,6 +123,7 @@ private:
     LatticePoint here;
     LatticePoint ahead;
     bool voicedBefore = false;
+    double lastPeriod = 2.0;
     bool lastGrainVoiced = false;
     double lead = 0.0;
     double lastCentre = 0.0;

@@ -105,8 +105,7 @@ TEST (GrainVoice, IntervalsAreInTune)
 
 // Sung notes through the engine at "+7", wet only: over every 10 ms of a
 // note's steady part the output is nearly as loud as the input it came from,
-// also while "Formants" changes every 150 ms. Grains of a tone with only
-// three harmonics interfere more than a voice's (measured down to 0.48).
+// also while "Formants" changes every 150 ms.
 TEST (GrainVoice, NoDropoutsOnAMelody)
 {
     const double rate = 44100.0;
@@ -148,7 +147,7 @@ TEST (GrainVoice, NoDropoutsOnAMelody)
                 }
                 quietest = std::min (quietest, std::sqrt (out / in));
             }
-        EXPECT_GT (quietest, 0.4);
+        EXPECT_GT (quietest, 0.5);
     }
 }
 
@@ -177,10 +176,9 @@ struct LoudnessCase
 // The kept voice sounds about as loud as the shifted one, across intervals
 // up and down: grains laid further apart than they were cut lose power and
 // are brought back up. Its waveform is another, so its peaks may stand
-// higher, but not by a blast. A tone of three harmonics, whose grains
-// interfere most, comes within 2.8 dB; voices within 1 dB. Its peaks stand
-// highest (2.4 times the shifted voice's, for a few milliseconds) where the
-// phrase leaps down an octave while the lattice finds the new period.
+// higher, but not by a blast: a detector's stray period (a few samples, in
+// a leap down an octave) once laid grains of a smooth waveform on top of
+// one another, 2.4 times the shifted voice's peak.
 TEST (GrainVoice, SoundsAsLoudAsTheShiftedVoice)
 {
     const double rate = 44100.0;
@@ -203,8 +201,8 @@ TEST (GrainVoice, SoundsAsLoudAsTheShiftedVoice)
                 peak[kept] = std::max (peak[kept], std::fabs (sample));
             level[kept] = std::sqrt (sum / static_cast<double> (input.size() - input.size() / 4));
         }
-        EXPECT_NEAR (20.0 * std::log10 (level[1] / level[0]), 0.0, 3.0);
-        EXPECT_LT (peak[1], 2.5 * peak[0]);
+        EXPECT_NEAR (20.0 * std::log10 (level[1] / level[0]), 0.0, 1.5);
+        EXPECT_LT (peak[1], 2.0 * peak[0]);
     }
 }
 
@@ -281,8 +279,9 @@ TEST (GrainVoice, TakesHoldWithoutADip)
 // Where it sings, never, not even while the detector catches up with each
 // new note of a legato phrase (the input leaked through for 10 to 30 ms at
 // each note change): over the first 100 ms of every note in the output, the
-// input's fundamental stays at least 20 dB under the shifted one (23 dB
-// where the phrase leaps down an octave, 30 and more elsewhere).
+// input's fundamental stays at least 30 dB under the shifted one (a stray
+// period of five input periods once let it within 15 dB after the leap down
+// an octave).
 TEST (GrainVoice, PassesNoiseButNeverTheSungInput)
 {
     const double rate = 44100.0;
@@ -315,16 +314,14 @@ TEST (GrainVoice, PassesNoiseButNeverTheSungInput)
         const size_t from = note * noteLength + latency;
         const double leak = tonemeasure::magnitudeAt (output, from, length, rate, f0);
         const double shifted = tonemeasure::magnitudeAt (output, from, length, rate, f0 * semitoneRatio (7));
-        EXPECT_GT (20.0 * std::log10 (shifted / leak), 20.0) << "note " << note;
+        EXPECT_GT (20.0 * std::log10 (shifted / leak), 30.0) << "note " << note;
     }
 }
 
 // An interval change ("+4" to "+7") lays the grains at the new spacing from
 // the next grain on: from 20 ms after the change reaches the output, over
-// every 20 ms, the kept voice does not fall far under one at "+7" all along
-// (an envelope swap once fell to under half for 80 ms here). The two lay
-// their grains at other instants, and grains of a tone of three harmonics
-// interfere: either may stand up to 1.65 times the other.
+// every 20 ms, the kept voice is about as loud as one at "+7" all along (an
+// envelope swap once fell to under half for 80 ms here).
 TEST (GrainVoice, AnIntervalChangeKeepsTheLevel)
 {
     const double rate = 44100.0;
@@ -352,7 +349,7 @@ TEST (GrainVoice, AnIntervalChangeKeepsTheLevel)
             steady += outputs[0][n] * outputs[0][n];
             changed += outputs[1][n] * outputs[1][n];
         }
-        EXPECT_GT (std::sqrt (changed / steady), 0.55) << "at " << static_cast<double> (at) / rate << " s";
+        EXPECT_NEAR (std::sqrt (changed / steady), 1.0, 0.2) << "at " << static_cast<double> (at) / rate << " s";
     }
 }
 } // namespace
