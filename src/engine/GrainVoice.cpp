@@ -1,5 +1,7 @@
 #include "GrainVoice.h"
 
+#include "PeriodMatch.h"
+
 #include "RatioRange.h"
 #include "VoiceLengths.h"
 
@@ -20,13 +22,14 @@ constexpr double periodSearchShare = 0.08;
 // Where the detector lost a voice: from this share under its period up to
 // an octave and this share over it.
 constexpr double newNoteSearchShare = 0.4;
-// Below this correlation between neighbouring periods the detector's period
-// stands; above the other, a stretch the detector did not call voiced is
-// (the detector catching up with a new note).
+// A period the detector found counts where neighbouring periods match at
+// least this well (not where the waveform only starts after silence); one
+// it did not find, where they match as well as the other (the detector
+// lags behind a new note)...
 constexpr double refineAbove = 0.3;
 constexpr double voicedAbove = 0.75;
-// A voice already heard stays voiced down to this correlation: the
-// detector's voicing flickers on speech.
+// ...or, for a voice already heard, this one: the detector's voicing
+// flickers on speech.
 constexpr double staysVoicedAbove = 0.5;
 // A tone whose second-order prediction leaves less than this share of its
 // power (in dB) is a lone sinusoid, taken from the voice; down to the other,
@@ -287,8 +290,7 @@ double GrainVoice::loudestNear (double position, double period) const
 }
 
 // The period after `position`: the lag near the detector's at which the
-// period ending there best matches the next one, by normalised correlation,
-// between samples by a parabola through its neighbours. Where silence ends
+// period ending there best matches the next one. Where silence ends
 // just before, as at a note's start, the period starting there is matched
 // with the next one instead. Only periods heard by now count; with none, the
 // detector's stands.
@@ -307,92 +309,14 @@ double GrainVoice::refinedPeriod (double position, double detected, double& corr
     const int64_t start = silenceBefore ? point : point - window;
     const int lowest = std::max (shortestPeriod, static_cast<int> (detected * (1.0 - share)));
     const double longest = share > periodSearchShare ? 2.0 + share : 1.0 + share;
-    const auto heard = static_cast<int> (std::min<int64_t> (longestPeriod, time + 1 - start - window));
+    const auto heard = static_cast<int> (std::min<int64_t> (longestPeriod, time - start - window));
     const int highest = std::min (heard, static_cast<int> (std::ceil (detected * longest)));
     if (highest < lowest)
         return detected;
 
-    const double* x = history.latest() - (time + 1 - start);
-    if (silenceBefore)
-    {
-        power = 0.0;
-        for (int i = 0; i < window; ++i)
-            power += x[i] * x[i];
-    }
-    double shiftedPower = 0.0;
-    for (int i = 0; i < window; ++i)
-        shiftedPower += x[lowest + i] * x[lowest + i];
-
-    double best = -2.0, beforeBest = 0.0, afterBest = 0.0, previous = 0.0;
-    int bestLag = lowest;
-    for (int lag = lowest; lag <= highest; ++lag)
-    {
-        double cross = 0.0;
-        for (int i = 0; i < window; ++i)
-            cross += x[i] * x[lag + i];
-        const double denominator = std::sqrt (power * shiftedPower);
-        const double value = denominator > 0.0 ? cross / denominator : 0.0;
-        if (lag == bestLag + 1)
-            afterBest = value;
-        if (value > best)
-        {
-            best = value;
-            bestLag = lag;
-            beforeBest = previous;
-        }
-        previous = value;
-        if (lag < highest)
-            shiftedPower += x[lag + window] * x[lag + window] - x[lag] * x[lag];
-    }
-    // A detector can hear a whole number of periods as one (while it
-    // settles on a note): a fraction of the lag that matches nearly as well
-    // is the period.
-    for (int parts = 8; parts >= 2 && best >= voicedAbove; --parts)
-    {
-        const int part = static_cast<int> (std::lround (static_cast<double> (bestLag) / parts));
-        if (part < shortestPeriod)
-            continue;
-        int partBest = part;
-        const double partValue = bestCorrelationNear (x, window, part, partBest);
-        if (partValue >= best - 0.05)
-        {
-            correlation = partValue;
-            return partBest;
-        }
-    }
-    // Without a peak at the short end the match only says the waveform is
-    // smooth over a few samples.
-    correlation = bestLag == lowest ? 0.0 : best;
-    if (bestLag == lowest || bestLag == highest)
-        return bestLag;
-    const double curvature = beforeBest - 2.0 * best + afterBest;
-    const double offset = curvature < 0.0 ? 0.5 * (beforeBest - afterBest) / curvature : 0.0;
-    return bestLag + std::clamp (offset, -0.5, 0.5);
-}
-
-// The best normalised correlation of the period at `x` with the one a lag
-// later, for whole lags within 3 % of `lag`; `bestLag` receives its lag.
-double GrainVoice::bestCorrelationNear (const double* x, int window, int lag, int& bestLag) const
-{
-    const int reach = std::max (1, lag * 3 / 100);
-    double best = -2.0;
-    for (int candidate = lag - reach; candidate <= lag + reach; ++candidate)
-    {
-        double cross = 0.0, a = 0.0, b = 0.0;
-        for (int i = 0; i < window; ++i)
-        {
-            cross += x[i] * x[candidate + i];
-            a += x[i] * x[i];
-            b += x[candidate + i] * x[candidate + i];
-        }
-        const double value = a * b > 0.0 ? cross / std::sqrt (a * b) : 0.0;
-        if (value > best)
-        {
-            best = value;
-            bestLag = candidate;
-        }
-    }
-    return best;
+    const PeriodMatch match = matchPeriod (history.latest() - (time + 1 - start), window, lowest, highest, shortestPeriod);
+    correlation = match.correlation;
+    return match.period;
 }
 
 // How far the input over the two halves before `position` is one sinusoid:

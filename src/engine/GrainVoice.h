@@ -94,7 +94,6 @@ private:
     LatticePoint extend (LatticePoint& from);
     double loudestNear (double position, double period) const;
     double refinedPeriod (double position, double detected, double& correlation, double share) const;
-    double bestCorrelationNear (const double* x, int window, int lag, int& bestLag) const;
     double pureShareAt (double position, int half, double period) const;
     void addGrain (double centre, double position, double nextPosition, double mix, double half, double gain, double pureShare);
     double layGrains();
