@@ -13,9 +13,11 @@
 // of the latency, while steady notes shifted up run 12..19 ms early. The
 // leads below put the median attack within -2..+6 ms and none more than 3 ms
 // early; steady notes shifted up then land within a few milliseconds with
-// the fix on, steady notes shifted down about 13 ms late.
-int attackLead (double sampleRate, bool transientFix, bool shiftsDown);
+// the fix on, steady notes shifted down about 13 ms late. The grains of
+// "Formants Kept" come a latency after the input (after a rest they start
+// with the shifted voice's lead and drift back within 100 ms): no lead.
+int attackLead (double sampleRate, bool transientFix, bool shiftsDown, bool formantsKept);
 
 // The delay to drop from the voice's output so that its attacks line up with
 // the input's: the latency less the attack lead, never below 0.
-int stemDelay (double sampleRate, bool transientFix, bool shiftsDown);
+int stemDelay (double sampleRate, bool transientFix, bool shiftsDown, bool formantsKept);

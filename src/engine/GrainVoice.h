@@ -23,7 +23,8 @@
 // grain's window would put sidebands on it.
 //
 // No added latency: the grain for an output instant comes from the input a
-// voice latency earlier. Every sample depends only on the input and the
+// voice latency earlier (after a rest, as early as the voice itself runs
+// into the new note, drifting back over 100 ms). Every sample depends only on the input and the
 // voice's map up to it, so the output is the same however calls cut the
 // input.
 //

@@ -1,6 +1,9 @@
 // A stem lined up by dropping the voice's latency less its attack lead puts
 // the attacks of sung notes in time with the input's: the median within
-// -2..+6 ms and none more than 3 ms early.
+// -2..+6 ms and none more than 3 ms early. With the formants kept, with no
+// lead at all: the grains come a latency after the input, but after a rest
+// they start where the shifted voice does, up to its lead early (10 ms
+// measured), and drift back to the latency over the next 100 ms.
 
 #include "EngineRun.h"
 #include "engine/AttackLead.h"
@@ -41,11 +44,12 @@ struct AttackCase
     float pitch;
     bool transientFix;
     double sampleRate;
+    bool formantsKept = false;
 };
 
 std::ostream& operator<< (std::ostream& os, const AttackCase& c)
 {
-    return os << c.name << (c.transientFix ? ", fix on, " : ", fix off, ") << c.sampleRate << " Hz";
+    return os << c.name << (c.transientFix ? ", fix on, " : ", fix off, ") << c.sampleRate << " Hz" << (c.formantsKept ? ", formants kept" : "");
 }
 
 class AttackLead : public testing::TestWithParam<AttackCase> {};
@@ -60,10 +64,11 @@ TEST_P (AttackLead, PutsSungAttacksInTime)
     engine.setup (c.sampleRate, nullptr, lists);
     const EngineRun run (engine, input, 512, c.sampleRate,
                          { setParameter (0.0, BlendIndex, 1.0f), setParameter (0.0, PitchIndex, c.pitch),
-                           setParameter (0.0, TransientModeIndex, c.transientFix ? 1.0f : 0.0f) });
+                           setParameter (0.0, TransientModeIndex, c.transientFix ? 1.0f : 0.0f),
+                           setParameter (0.0, FormantsIndex, c.formantsKept ? 1.0f : 0.0f) });
 
     const bool down = pitchchoice::semitonesFor (static_cast<int> (c.pitch)) < 0;
-    const auto delay = static_cast<size_t> (voiceLatency (c.sampleRate) - attackLead (c.sampleRate, c.transientFix, down));
+    const auto delay = static_cast<size_t> (voiceLatency (c.sampleRate) - attackLead (c.sampleRate, c.transientFix, down, c.formantsKept));
     const std::vector<double> aligned (run.left.begin() + static_cast<long> (delay), run.left.end());
 
     std::vector<double> offsetsMs;
@@ -81,7 +86,7 @@ TEST_P (AttackLead, PutsSungAttacksInTime)
     std::sort (offsetsMs.begin(), offsetsMs.end());
     const double median = offsetsMs[offsetsMs.size() / 2];
     SCOPED_TRACE (testing::PrintToString (offsetsMs));
-    EXPECT_GE (offsetsMs.front(), -3.0);
+    EXPECT_GE (offsetsMs.front(), c.formantsKept ? -11.0 : -3.0);
     EXPECT_GE (median, -2.0);
     EXPECT_LE (median, 6.0);
 }
@@ -92,5 +97,7 @@ INSTANTIATE_TEST_SUITE_P (Settings, AttackLead,
                                            AttackCase { "+12", 18.0f, true, 48000.0 }, AttackCase { "+12", 18.0f, false, 48000.0 },
                                            AttackCase { "0", 6.0f, true, 44100.0 }, AttackCase { "-7", 25.0f, true, 48000.0 },
                                            AttackCase { "-5", 23.0f, true, 44100.0 }, AttackCase { "-5", 23.0f, false, 48000.0 },
-                                           AttackCase { "-12", 30.0f, true, 44100.0 }, AttackCase { "-12", 30.0f, false, 44100.0 }));
+                                           AttackCase { "-12", 30.0f, true, 44100.0 }, AttackCase { "-12", 30.0f, false, 44100.0 },
+                                           AttackCase { "+7", 13.0f, true, 44100.0, true }, AttackCase { "-12", 30.0f, true, 48000.0, true },
+                                           AttackCase { "3rd Harmony", 1.0f, false, 44100.0, true }));
 } // namespace

@@ -462,7 +462,7 @@ TEST_F (RenderFixture, AlignedOutputIsInTimeWithTheInput)
         const auto& samples = wet.channels[0];
         const auto loudest = std::max_element (samples.begin(), samples.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
         const bool down = c.pitch[0] == '-';
-        EXPECT_NEAR (loudest - samples.begin(), 22050 + attackLead (44100.0, false, down), c.tolerance);
+        EXPECT_NEAR (loudest - samples.begin(), 22050 + attackLead (44100.0, false, down, false), c.tolerance);
         EXPECT_GT (std::abs (*loudest), 0.1f);
     }
 
@@ -493,7 +493,7 @@ TEST_F (RenderFixture, AlignedOutputIsInTimeWithTheInput)
 TEST_F (RenderFixture, AlignedMixFollowsChangesFromTheirBlock)
 {
     constexpr size_t blockSize = 256;
-    const size_t from = (size_t) (0.3 * 44100.0) / blockSize * blockSize - (size_t) stemDelay (44100.0, true, false);
+    const size_t from = (size_t) (0.3 * 44100.0) / blockSize * blockSize - (size_t) stemDelay (44100.0, true, false, false);
     struct Case
     {
         const char* input;
@@ -544,7 +544,7 @@ TEST_F (RenderFixture, RendererAndLv2HostGiveTheSameSamples)
 // the voice and changes nothing in it.
 TEST_F (RenderFixture, AlignedDefaultIsTheHostTimingMovedEarlier)
 {
-    const size_t delay = (size_t) stemDelay (44100.0, true, false);
+    const size_t delay = (size_t) stemDelay (44100.0, true, false, false);
     for (const auto& input : { "mono.wav", "stereo.wav" })
     {
         SCOPED_TRACE (input);

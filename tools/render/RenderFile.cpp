@@ -126,7 +126,8 @@ std::unique_ptr<AlignedMix> alignedMixFor (const RenderOptions& options, PitchEn
         return nullptr;
     const bool transientFix = engine.parameters[TransientModeIndex]->choiceIndex.load() != 0;
     const bool shiftsDown = pitchchoice::semitonesFor (engine.parameters[PitchIndex]->choiceIndex.load()) < 0;
-    const int delay = stemDelay (sampleRate, transientFix, shiftsDown);
+    const bool formantsKept = engine.parameters[FormantsIndex]->choiceIndex.load() == formantschoice::kept;
+    const int delay = stemDelay (sampleRate, transientFix, shiftsDown, formantsKept);
     return std::make_unique<AlignedMix> (channels, delay, takePluginMix (engine, {}, true));
 }
 
