@@ -55,8 +55,8 @@ PeriodMatch matchPeriod (const double* x, int window, int lowest, int highest, i
     const int fineStride = std::max (1, window / fineTerms);
     const int step = std::max (1, std::min (static_cast<int> (lowest * stepShare), (highest - lowest) / coarseSteps));
     const Best coarse = bestIn (x, window, lowest, highest, step, coarseStride);
-    if (coarse.lag == lowest)
-        return { static_cast<double> (lowest), 0.0 };
+    if (coarse.lag == lowest || coarse.lag + step > highest)
+        return { static_cast<double> (coarse.lag), 0.0 };
 
     int around = coarse.lag;
     if (coarse.value >= strongMatch)

@@ -16,8 +16,8 @@ struct PeriodMatch
 };
 
 // `x` holds at least window + highest + 1 samples. Lags run from `lowest`
-// to `highest`; a match at the short end is no peak (the waveform is only
-// smooth). Where the best lag matches strongly and a whole fraction of it,
+// to `highest`; a match at either end is no peak (at the short end the
+// waveform is only smooth; at the long end the period lies beyond). Where the best lag matches strongly and a whole fraction of it,
 // down to `shortest`, matches nearly as well, the fraction is the period (a
 // detector can hear several periods as one).
 PeriodMatch matchPeriod (const double* x, int window, int lowest, int highest, int shortest);
