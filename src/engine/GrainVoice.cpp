@@ -31,6 +31,9 @@ constexpr double voicedAbove = 0.75;
 // ...or, for a voice already heard, this one: the detector's voicing
 // flickers on speech.
 constexpr double staysVoicedAbove = 0.5;
+// A look at the detector's guess alone, where it found no period, leads to a
+// search from this match.
+constexpr double probeAbove = 0.5;
 // A tone whose second-order prediction leaves less than this share of its
 // power (in dB) is a lone sinusoid, taken from the voice; down to the other,
 // partly.
@@ -248,12 +251,18 @@ GrainVoice::LatticePoint GrainVoice::extend (LatticePoint& from)
         const double detected = wasVoiced && guess ? lastPeriod : std::clamp (heard, static_cast<double> (shortestPeriod), static_cast<double> (longestPeriod));
         const double position = wasVoiced ? from.position : loudestNear (from.position, detected);
         double correlation = 0.0;
-        double period = refinedPeriod (position, detected, correlation, periodSearchShare);
+        // Where neither the detector nor the voice before heard a period
+        // (breath, noise), one look at the detector's guess decides whether
+        // a search is worth its cost.
+        const bool probe = ! wasVoiced && ! tuning->voiced;
+        double period = refinedPeriod (position, detected, guess, correlation, probe ? 0.0 : periodSearchShare);
+        if (probe && correlation >= probeAbove)
+            period = refinedPeriod (position, detected, guess, correlation, periodSearchShare);
         // A voice that moves to another note while the detector catches up
         // is still a voice: the wider search, up to an octave down, finds
         // its new period.
         if (wasVoiced && correlation < staysVoicedAbove)
-            period = refinedPeriod (position, detected, correlation, newNoteSearchShare);
+            period = refinedPeriod (position, detected, guess, correlation, newNoteSearchShare);
         if ((tuning->voiced && correlation >= refineAbove) || correlation >= (wasVoiced ? staysVoicedAbove : voicedAbove))
         {
             from.position = position;
@@ -293,8 +302,8 @@ double GrainVoice::loudestNear (double position, double period) const
 // period ending there best matches the next one. Where silence ends
 // just before, as at a note's start, the period starting there is matched
 // with the next one instead. Only periods heard by now count; with none, the
-// detector's stands.
-double GrainVoice::refinedPeriod (double position, double detected, double& correlation, double share) const
+// detector's stands. A share of 0 only looks at the detector's period.
+double GrainVoice::refinedPeriod (double position, double detected, bool guessed, double& correlation, double share) const
 {
     correlation = 0.0;
     const auto window = static_cast<int> (std::lround (detected));
@@ -314,7 +323,14 @@ double GrainVoice::refinedPeriod (double position, double detected, double& corr
     if (highest < lowest)
         return detected;
 
-    const PeriodMatch match = matchPeriod (history.latest() - (time + 1 - start), window, lowest, highest, shortestPeriod);
+    const double* x = history.latest() - (time + 1 - start);
+    if (share == 0.0)
+    {
+        correlation = periodCorrelation (x, window, static_cast<int> (std::lround (detected)), 1);
+        return detected;
+    }
+    // A period the detector found is not a multiple: it takes the first.
+    const PeriodMatch match = matchPeriod (x, window, lowest, highest, shortestPeriod, share > periodSearchShare || guessed);
     correlation = match.correlation;
     return match.period;
 }

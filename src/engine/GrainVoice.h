@@ -94,7 +94,7 @@ private:
     void moveLatticeTo (double target, double limit);
     LatticePoint extend (LatticePoint& from);
     double loudestNear (double position, double period) const;
-    double refinedPeriod (double position, double detected, double& correlation, double share) const;
+    double refinedPeriod (double position, double detected, bool guessed, double& correlation, double share) const;
     double pureShareAt (double position, int half, double period) const;
     void addGrain (double centre, double position, double nextPosition, double mix, double half, double gain, double pureShare);
     double layGrains();

@@ -49,7 +49,7 @@ double periodCorrelation (const double* x, int window, int lag, int stride)
     return a * b > 0.0 ? cross / std::sqrt (a * b) : 0.0;
 }
 
-PeriodMatch matchPeriod (const double* x, int window, int lowest, int highest, int shortest)
+PeriodMatch matchPeriod (const double* x, int window, int lowest, int highest, int shortest, bool fractions)
 {
     const int coarseStride = std::max (1, window / coarseTerms);
     const int fineStride = std::max (1, window / fineTerms);
@@ -59,7 +59,7 @@ PeriodMatch matchPeriod (const double* x, int window, int lowest, int highest, i
         return { static_cast<double> (coarse.lag), 0.0 };
 
     int around = coarse.lag;
-    if (coarse.value >= strongMatch)
+    if (fractions && coarse.value >= strongMatch)
         for (int parts = 8; parts >= 2; --parts)
         {
             const int part = static_cast<int> (std::lround (static_cast<double> (coarse.lag) / parts));

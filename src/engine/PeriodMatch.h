@@ -20,7 +20,7 @@ struct PeriodMatch
 // waveform is only smooth; at the long end the period lies beyond). Where the best lag matches strongly and a whole fraction of it,
 // down to `shortest`, matches nearly as well, the fraction is the period (a
 // detector can hear several periods as one).
-PeriodMatch matchPeriod (const double* x, int window, int lowest, int highest, int shortest);
+PeriodMatch matchPeriod (const double* x, int window, int lowest, int highest, int shortest, bool fractions);
 
 // The normalised correlation at one lag over every `stride`-th sample.
 double periodCorrelation (const double* x, int window, int lag, int stride);

@@ -42,7 +42,7 @@ TEST (PeriodMatch, FindsThePeriodBetweenSamples)
         const auto window = static_cast<int> (std::lround (c.period));
         const auto lowest = static_cast<int> (c.period * c.from), highest = static_cast<int> (std::ceil (c.period * c.to));
         const auto x = tone (c.period, window + highest + 2);
-        const PeriodMatch match = matchPeriod (x.data(), window, lowest, highest, 22);
+        const PeriodMatch match = matchPeriod (x.data(), window, lowest, highest, 22, true);
         EXPECT_NEAR (match.period, c.period, 0.05);
         EXPECT_GT (match.correlation, 0.99);
     }
@@ -53,6 +53,6 @@ TEST (PeriodMatch, FindsThePeriodBetweenSamples)
 TEST (PeriodMatch, ASmoothWaveformAtTheShortEndIsNoPeriod)
 {
     const auto x = tone (400.0, 1200);
-    const PeriodMatch match = matchPeriod (x.data(), 400, 22, 60, 22);
+    const PeriodMatch match = matchPeriod (x.data(), 400, 22, 60, 22, true);
     EXPECT_EQ (match.correlation, 0.0);
 }
