@@ -46,15 +46,23 @@ constexpr double pitchTolerance = 0.03;
 // Input quieter than this (mean square) is not judged for purity.
 constexpr double quietPower = 1e-10;
 
-// Grains laid further apart than they were cut leave gaps between the
-// voice's pulses and lose power, about as the ratio to the 1.5th power
-// (measured on speech, singing and instruments at -7 and -12 semitones);
-// laid closer, they overlap and keep it. The gain makes up two thirds of
-// the loss in dB: all of it would raise the pulses' peaks up to 2.4 times
-// the shifted voice's.
+// Grains laid further apart than they were cut lose power between the
+// voice's pulses; laid closer, they overlap and keep it. The gain brings
+// speech, singing and instruments at -7 and -12 semitones within about a
+// decibel of the shifted voice's level; making up more would raise the
+// pulses' peaks further over the shifted voice's.
 double levelFor (double ratio)
 {
-    return ratio < 1.0 ? 1.0 / std::sqrt (ratio) : 1.0;
+    return ratio < 1.0 ? std::pow (ratio, -0.35) : 1.0;
+}
+
+// Grains laid further apart than a period leave gaps between the voice's
+// pulses; reaching a little further into the neighbouring periods narrows
+// them, at the cost of a trace of the input's own pitch (its pulses a
+// period away weigh 0.1 at most).
+double reachFor (double ratio)
+{
+    return ratio < 1.0 ? std::min (1.25, 0.5 + 0.5 / ratio) : 1.0;
 }
 
 // Catmull-Rom weights for the samples at -1, 0, 1 and 2 around a fraction.
@@ -179,7 +187,7 @@ void GrainVoice::decideGrain()
     lastGrainVoiced = here.voiced;
     if (here.voiced)
     {
-        const double half = std::min (here.period, static_cast<double> (halfLimit));
+        const double half = std::min (here.period * reachFor (here.ratio), static_cast<double> (halfLimit));
         // The target lies between two lattice points a period apart: the
         // grain blends the two periods, which are in phase, so that the
         // grains change smoothly from one period to the next instead of
