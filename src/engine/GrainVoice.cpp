@@ -35,8 +35,8 @@ constexpr double staysVoicedAbove = 0.5;
 // search from this match.
 constexpr double probeAbove = 0.5;
 // A tone whose second-order prediction leaves less than this share of its
-// power (in dB) is a lone sinusoid, taken from the voice; down to the other,
-// partly.
+// power (in dB) is a lone sinusoid, taken from the voice; at the other, not
+// at all. Past halfway the voice takes it over, over 10 ms.
 constexpr double pureBelowDb = -45.0;
 constexpr double grainsAboveDb = -35.0;
 // How fast the lead taken at a voice's start recedes, per sample.
@@ -174,9 +174,10 @@ void GrainVoice::process (const double* in, double* wet, int count, const Source
     }
 }
 
-// The grain centred on the next output instant comes from the lattice point
-// nearest the input a latency earlier, and sets where the one after lies:
-// a period of its own, shortened by the ratio.
+// The grain centred on the next output instant comes from the lattice
+// points around the input a latency earlier (less the lead after a rest),
+// and sets where the one after lies: a period of its own, shortened by the
+// ratio.
 void GrainVoice::decideGrain()
 {
     const double centre = nextCentre;

@@ -7,8 +7,9 @@
 #include <vector>
 
 // "Formants Kept": the shifted voice built from grains of the input, each
-// two of the input's pitch periods long (at most maxHalf() either side of
-// its centre), cut at the input's period and laid at the shifted period.
+// two of the input's pitch periods long (a little longer downward, and at
+// most a third of the latency either side of its centre), cut at the
+// input's period and laid at the shifted period.
 // A grain keeps the input's waveform, so its spectral envelope (the vowel)
 // stays where the input had it while the grains' spacing sets the pitch.
 //
@@ -55,9 +56,6 @@ public:
     void takeOver (const GrainVoice& other, const double* latest);
     // [any, while stopped] The input history takeOver needs.
     int inputSpan() const { return history.size(); }
-    // [any, while stopped] The longest reach of a grain either side of its
-    // centre, samples.
-    int maxHalf() const { return halfLimit; }
 
 private:
     // A point of the input's period lattice: its position (between samples,
