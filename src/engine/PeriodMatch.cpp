@@ -37,16 +37,32 @@ Best bestIn (const double* x, int window, int from, int to, int step, int stride
 }
 } // namespace
 
+// Four running sums of each kind, over every fourth term in turn, so that
+// the compiler can keep them in one vector register each.
 double periodCorrelation (const double* x, int window, int lag, int stride)
 {
-    double cross = 0.0, a = 0.0, b = 0.0;
-    for (int i = 0; i < window; i += stride)
+    constexpr int lanes = 4;
+    double cross[lanes] {}, a[lanes] {}, b[lanes] {};
+    const double* y = x + lag;
+    int i = 0;
+    for (; i + (lanes - 1) * stride < window; i += lanes * stride)
+        for (int k = 0; k < lanes; ++k)
+        {
+            const double u = x[i + k * stride], v = y[i + k * stride];
+            cross[k] += u * v;
+            a[k] += u * u;
+            b[k] += v * v;
+        }
+    for (; i < window; i += stride)
     {
-        cross += x[i] * x[lag + i];
-        a += x[i] * x[i];
-        b += x[lag + i] * x[lag + i];
+        cross[0] += x[i] * y[i];
+        a[0] += x[i] * x[i];
+        b[0] += y[i] * y[i];
     }
-    return a * b > 0.0 ? cross / std::sqrt (a * b) : 0.0;
+    const double c = (cross[0] + cross[1]) + (cross[2] + cross[3]);
+    const double p = (a[0] + a[1]) + (a[2] + a[3]);
+    const double q = (b[0] + b[1]) + (b[2] + b[3]);
+    return p * q > 0.0 ? c / std::sqrt (p * q) : 0.0;
 }
 
 PeriodMatch matchPeriod (const double* x, int window, int lowest, int highest, int shortest, bool fractions)
