@@ -1,7 +1,7 @@
 #include "GrainVoice.h"
 
+#include "../filters/Pi.h"
 #include "PeriodMatch.h"
-
 #include "RatioRange.h"
 #include "VoiceLengths.h"
 
@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 constexpr double fadeSeconds = 0.01;
 // Where the input is not voiced the grains are 10 ms long and overlap by
 // half: their windows add up to exactly 1, so the input passes unchanged.

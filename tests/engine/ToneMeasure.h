@@ -77,23 +77,27 @@ struct Spectrum
     }
 };
 
+// The Hann-windowed DFT magnitude at f over the stretch.
+inline double magnitudeAt (const std::vector<double>& samples, size_t from, size_t count, double sampleRate, double f)
+{
+    std::complex<double> sum = 0.0;
+    const auto step = std::polar (1.0, -2.0 * testsignals::pi * f / sampleRate);
+    std::complex<double> turn = 1.0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const double w = 0.5 - 0.5 * std::cos (2.0 * testsignals::pi * (static_cast<double> (i) + 0.5) / static_cast<double> (count));
+        sum += w * samples[from + i] * turn;
+        turn *= step;
+    }
+    return std::abs (sum);
+}
+
 // The frequency that maximises the Hann-windowed DFT magnitude near `guess`,
 // by golden-section search over ± spread.
 inline double sineFrequency (const std::vector<double>& samples, size_t from, size_t count, double sampleRate,
                              double guess, double spread)
 {
-    auto magnitude = [&] (double f) {
-        std::complex<double> sum = 0.0;
-        const auto step = std::polar (1.0, -2.0 * testsignals::pi * f / sampleRate);
-        std::complex<double> turn = 1.0;
-        for (size_t i = 0; i < count; ++i)
-        {
-            const double w = 0.5 - 0.5 * std::cos (2.0 * testsignals::pi * (static_cast<double> (i) + 0.5) / static_cast<double> (count));
-            sum += w * samples[from + i] * turn;
-            turn *= step;
-        }
-        return std::abs (sum);
-    };
+    auto magnitude = [&] (double f) { return magnitudeAt (samples, from, count, sampleRate, f); };
     const double golden = 0.6180339887498949;
     double a = guess - spread, b = guess + spread;
     double c = b - golden * (b - a), d = a + golden * (b - a);
@@ -114,20 +118,6 @@ inline double sineFrequency (const std::vector<double>& samples, size_t from, si
         }
     }
     return 0.5 * (a + b);
-}
-
-// The magnitude at f over the stretch, through a Hann window.
-inline double magnitudeAt (const std::vector<double>& samples, size_t from, size_t count, double sampleRate, double f)
-{
-    double re = 0.0, im = 0.0;
-    for (size_t i = 0; i < count; ++i)
-    {
-        const double w = 0.5 - 0.5 * std::cos (2.0 * testsignals::pi * static_cast<double> (i) / static_cast<double> (count));
-        const double phase = 2.0 * testsignals::pi * f * static_cast<double> (i) / sampleRate;
-        re += w * samples[from + i] * std::cos (phase);
-        im += w * samples[from + i] * std::sin (phase);
-    }
-    return std::hypot (re, im);
 }
 
 // The sinusoid at f fitted by least squares over the stretch, against what
