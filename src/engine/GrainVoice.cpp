@@ -1,7 +1,6 @@
 #include "GrainVoice.h"
 
 #include "../filters/Pi.h"
-#include "PeriodMatch.h"
 #include "RatioRange.h"
 #include "VoiceLengths.h"
 
@@ -14,25 +13,6 @@ constexpr double fadeSeconds = 0.01;
 // Where the input is not voiced the grains are 10 ms long and overlap by
 // half: their windows add up to exactly 1, so the input passes unchanged.
 constexpr double unvoicedHopSeconds = 0.005;
-// No voice sings above this; a shorter period is a detector's stray.
-constexpr double highestPitchHz = 2000.0;
-// The period found by correlation lies within this share of the detector's.
-constexpr double periodSearchShare = 0.08;
-// Where the detector lost a voice: from this share under its period up to
-// an octave and this share over it.
-constexpr double newNoteSearchShare = 0.4;
-// A period the detector found counts where neighbouring periods match at
-// least this well (not where the waveform only starts after silence); one
-// it did not find, where they match as well as the other (the detector
-// lags behind a new note)...
-constexpr double refineAbove = 0.3;
-constexpr double voicedAbove = 0.75;
-// ...or, for a voice already heard, this one: the detector's voicing
-// flickers on speech.
-constexpr double staysVoicedAbove = 0.5;
-// A look at the detector's guess alone, where it found no period, leads to a
-// search from this match.
-constexpr double probeAbove = 0.5;
 // A tone whose second-order prediction leaves less than this share of its
 // power (in dB) is a lone sinusoid, taken from the voice; at the other, not
 // at all. Past halfway the voice takes it over, over 10 ms.
@@ -42,8 +22,6 @@ constexpr double grainsAboveDb = -35.0;
 constexpr double leadRecedes = 0.1;
 // How far (as a share of it) the tone's frequency may lie from the period's.
 constexpr double pitchTolerance = 0.03;
-// Input quieter than this (mean square) is not judged for purity.
-constexpr double quietPower = 1e-10;
 
 // Grains laid further apart than they were cut lose power between the
 // voice's pulses; laid closer, they overlap and keep it. The gain brings
@@ -82,30 +60,29 @@ void GrainVoice::prepare (double newSampleRate, int voiceLatency)
     if (! running)
         return;
     latency = voiceLatency;
-    const VoiceLengths lengths = voiceLengthsAt (sampleRate);
     // A grain is decided halfLimit before its centre, from input that has
     // arrived by then; a third of the latency leaves the other two thirds
     // to find its lattice point and the period after it.
     halfLimit = std::max (2, latency / 3);
     unvoicedHop = std::clamp (static_cast<int> (sampleRate * unvoicedHopSeconds), 1, halfLimit);
-    longestPeriod = std::max (2, lengths.maxPeriod);
-    shortestPeriod = std::clamp (static_cast<int> (sampleRate / highestPitchHz), 2, longestPeriod);
+    lattice.prepare (sampleRate, latency - halfLimit, unvoicedHop);
     const double fadeSamples = std::floor (sampleRate * fadeSeconds);
     fadeStep = fadeSamples >= 1.0 ? 1.0 / fadeSamples : 1.0;
     pureStep = fadeStep;
 
     // A grain reads up to a latency and a period back from its centre,
     // and the lattice a period before that.
-    history.prepare (latency + 3 * longestPeriod + 2 * halfLimit + 8);
+    history.prepare (latency + 3 * lattice.longest() + 2 * halfLimit + 8);
     const double highestRatio = 1.0 / lowestRatio();
-    const auto closest = static_cast<double> (shortestPeriod) / highestRatio;
+    const auto closest = static_cast<double> (lattice.shortest()) / highestRatio;
     grains.assign (static_cast<size_t> (std::ceil (2.0 * halfLimit / std::min (closest, static_cast<double> (unvoicedHop)))) + 4, Grain {});
     clear();
 }
 
 void GrainVoice::setKept (bool on)
 {
-    if (on && ! active())
+    // Before prepare() there is nothing to lay; prepare() starts it.
+    if (on && ! active() && running)
     {
         startLaying (time + halfLimit);
         fadeFrom = std::max<int64_t> (time + halfLimit, latency);
@@ -144,11 +121,10 @@ void GrainVoice::startLaying (int64_t firstCentre)
     grainCount = 0;
     firstGrain = 0;
     nextCentre = static_cast<double> (firstCentre);
-    here = LatticePoint { nextCentre - latency };
-    voicedBefore = false;
     lastGrainVoiced = false;
     lead = 0.0;
-    ahead = extend (here);
+    lattice.restart (nextCentre - latency);
+    takeLatticePoint();
 }
 
 void GrainVoice::process (const double* in, double* wet, int count, const SourceMap& map, int64_t firstInput)
@@ -162,6 +138,7 @@ void GrainVoice::process (const double* in, double* wet, int count, const Source
         history.append (in + k, 1);
         if (! active())
             continue;
+        lattice.advance (heard());
         while (static_cast<double> (time) >= nextCentre - halfLimit)
             decideGrain();
         const double grains = layGrains();
@@ -192,9 +169,9 @@ void GrainVoice::decideGrain()
         // grain blends the two periods, which are in phase, so that the
         // grains change smoothly from one period to the next instead of
         // repeating one and skipping another.
-        const bool aheadHeard = ahead.position <= centre - 3.0;
-        const double mix = aheadHeard ? std::clamp ((target - here.position) / (ahead.position - here.position), 0.0, 1.0) : 0.0;
-        addGrain (centre, here.position, ahead.position, mix, half, levelFor (here.ratio),
+        const bool aheadHeard = ahead <= centre - 3.0;
+        const double mix = aheadHeard ? std::clamp ((target - here.position) / (ahead - here.position), 0.0, 1.0) : 0.0;
+        addGrain (centre, here.position, ahead, mix, half, levelFor (here.ratio),
                   pureShareAt (here.position, static_cast<int> (half), here.period));
         nextCentre = centre + std::max (1.0, here.period / here.ratio);
     }
@@ -226,121 +203,19 @@ double GrainVoice::voiceLead (double centre) const
 // (a long period ending) starts again at the target.
 void GrainVoice::moveLatticeTo (double target, double limit)
 {
-    if (target - here.position > 4.0 * longestPeriod)
+    if (target - here.position > 4.0 * lattice.longest())
     {
-        here = LatticePoint { target };
-        voicedBefore = false;
-        ahead = extend (here);
+        lattice.restart (target);
+        takeLatticePoint();
     }
-    while (ahead.position <= std::min (target, limit))
-    {
-        here = ahead;
-        ahead = extend (here);
-    }
+    while (ahead <= std::min (target, limit))
+        takeLatticePoint();
 }
 
-// The point a period after `from`, which learns its period, voicing and
-// ratio here: from the voice's latest hop, whose detection heard the input
-// around `from`, and from the waveform itself.
-GrainVoice::LatticePoint GrainVoice::extend (LatticePoint& from)
+void GrainVoice::takeLatticePoint()
 {
-    const auto tuning = sources != nullptr ? sources->tuningAt (time + inputOffset) : std::nullopt;
-    const bool wasVoiced = voicedBefore;
-    from.voiced = false;
-    from.period = unvoicedHop;
-    from.ratio = 1.0;
-    if (tuning && tuning->detectedHz > 0.0 && (wasVoiced || sampleRate / tuning->detectedHz >= shortestPeriod))
-    {
-        // Where the detector found no period its guess is a stray (in noise
-        // or silence, shorter than any voice's): a voice heard until now
-        // keeps its last period as the guess instead.
-        const double heard = sampleRate / tuning->detectedHz;
-        const bool guess = ! tuning->voiced || heard < shortestPeriod;
-        const double detected = wasVoiced && guess ? lastPeriod : std::clamp (heard, static_cast<double> (shortestPeriod), static_cast<double> (longestPeriod));
-        const double position = wasVoiced ? from.position : loudestNear (from.position, detected);
-        double correlation = 0.0;
-        // Where neither the detector nor the voice before heard a period
-        // (breath, noise), one look at the detector's guess decides whether
-        // a search is worth its cost.
-        const bool probe = ! wasVoiced && ! tuning->voiced;
-        double period = refinedPeriod (position, detected, guess, correlation, probe ? 0.0 : periodSearchShare);
-        if (probe && correlation >= probeAbove)
-            period = refinedPeriod (position, detected, guess, correlation, periodSearchShare);
-        // A voice that moves to another note while the detector catches up
-        // is still a voice: the wider search, up to an octave down, finds
-        // its new period.
-        if (wasVoiced && correlation < staysVoicedAbove)
-            period = refinedPeriod (position, detected, guess, correlation, newNoteSearchShare);
-        if ((tuning->voiced && correlation >= refineAbove) || correlation >= (wasVoiced ? staysVoicedAbove : voicedAbove))
-        {
-            from.position = position;
-            from.voiced = true;
-            from.period = period;
-            from.ratio = tuning->ratio;
-        }
-    }
-    voicedBefore = from.voiced;
-    if (from.voiced)
-        lastPeriod = from.period;
-    return LatticePoint { from.position + from.period };
-}
-
-// Where voicing starts the lattice moves onto the loudest sample within
-// half a period, heard by now: the grains are then centred on the pulses of
-// the voice and their windows meet where it is quiet. The periods after it
-// keep that place by correlation.
-double GrainVoice::loudestNear (double position, double period) const
-{
-    const auto centre = static_cast<int64_t> (std::lround (position));
-    const auto reach = static_cast<int64_t> (period / 2.0);
-    const int64_t first = std::max (centre - reach, time - history.size() + 1);
-    const int64_t last = std::min (centre + reach, time);
-    int64_t loudest = centre;
-    double peak = -1.0;
-    for (int64_t at = first; at <= last; ++at)
-        if (std::fabs (input (at)) > peak)
-        {
-            peak = std::fabs (input (at));
-            loudest = at;
-        }
-    return peak > 0.0 ? static_cast<double> (loudest) : position;
-}
-
-// The period after `position`: the lag near the detector's at which the
-// period ending there best matches the next one. Where silence ends
-// just before, as at a note's start, the period starting there is matched
-// with the next one instead. Only periods heard by now count; with none, the
-// detector's stands. A share of 0 only looks at the detector's period.
-double GrainVoice::refinedPeriod (double position, double detected, bool guessed, double& correlation, double share) const
-{
-    correlation = 0.0;
-    const auto window = static_cast<int> (std::lround (detected));
-    const auto point = static_cast<int64_t> (std::lround (position));
-    if (point - window <= time - history.size())
-        return detected;
-    const double* before = history.latest() - (time + 1 - (point - window));
-    double power = 0.0;
-    for (int i = 0; i < window; ++i)
-        power += before[i] * before[i];
-    const bool silenceBefore = power < quietPower * window;
-    const int64_t start = silenceBefore ? point : point - window;
-    const int lowest = std::max (shortestPeriod, static_cast<int> (detected * (1.0 - share)));
-    const double longest = share > periodSearchShare ? 2.0 + share : 1.0 + share;
-    const auto heard = static_cast<int> (std::min<int64_t> (longestPeriod, time - start - window));
-    const int highest = std::min (heard, static_cast<int> (std::ceil (detected * longest)));
-    if (highest < lowest)
-        return detected;
-
-    const double* x = history.latest() - (time + 1 - start);
-    if (share == 0.0)
-    {
-        correlation = periodCorrelation (x, window, static_cast<int> (std::lround (detected)), 1);
-        return detected;
-    }
-    // A period the detector found is not a multiple: it takes the first.
-    const PeriodMatch match = matchPeriod (x, window, lowest, highest, shortestPeriod, share > periodSearchShare || guessed);
-    correlation = match.correlation;
-    return match.period;
+    here = lattice.next (heard());
+    ahead = here.position + here.period;
 }
 
 // How far the input over the two halves before `position` is one sinusoid:
@@ -362,7 +237,7 @@ double GrainVoice::pureShareAt (double position, int half, double period) const
         p12 += x[n - 1] * x[n - 2];
     }
     const double determinant = p11 * p22 - p12 * p12;
-    if (p00 < quietPower * length || ! (determinant > 0.0))
+    if (p00 < PeriodLattice::quietPower * length || ! (determinant > 0.0))
         return 0.0;
     const double a1 = (p01 * p22 - p02 * p12) / determinant;
     const double a2 = (p02 * p11 - p01 * p12) / determinant;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChannelHistory.h"
+#include "PeriodLattice.h"
 #include "SourceMap.h"
 
 #include <cstdint>
@@ -58,17 +59,6 @@ public:
     int inputSpan() const { return history.size(); }
 
 private:
-    // A point of the input's period lattice: its position (between samples,
-    // in the voice's own time), and, once the next point is known, the
-    // period to it, whether it was voiced and the ratio to shift it by.
-    struct LatticePoint
-    {
-        double position = 0.0;
-        double period = 0.0;
-        double ratio = 1.0;
-        bool voiced = false;
-    };
-
     // A grain being laid: reading the input `reach` samples earlier, with
     // four interpolation taps, and the period after it, blended in by `mix`.
     struct Grain
@@ -90,9 +80,8 @@ private:
     void decideGrain();
     double voiceLead (double centre) const;
     void moveLatticeTo (double target, double limit);
-    LatticePoint extend (LatticePoint& from);
-    double loudestNear (double position, double period) const;
-    double refinedPeriod (double position, double detected, bool guessed, double& correlation, double share) const;
+    void takeLatticePoint();
+    PeriodLattice::Heard heard() const { return { history, time, sources, inputOffset }; }
     double pureShareAt (double position, int half, double period) const;
     void addGrain (double centre, double position, double nextPosition, double mix, double half, double gain, double pureShare);
     double layGrains();
@@ -108,8 +97,6 @@ private:
     int latency = 0;
     int halfLimit = 1;
     int unvoicedHop = 1;
-    int shortestPeriod = 2;
-    int longestPeriod = 2;
 
     // Samples processed since clear(): the sample being made is time.
     int64_t time = 0;
@@ -118,10 +105,10 @@ private:
     const SourceMap* sources = nullptr;
 
     double nextCentre = 0.0;
-    LatticePoint here;
-    LatticePoint ahead;
-    bool voicedBefore = false;
-    double lastPeriod = 2.0;
+    PeriodLattice lattice;
+    // The lattice point the grains come from, and where the next lies.
+    PeriodLattice::Point here;
+    double ahead = 0.0;
     bool lastGrainVoiced = false;
     double lead = 0.0;
     double lastCentre = 0.0;

@@ -17,24 +17,6 @@ constexpr double stepShare = 1.0 / 32.0;
 // well and the fraction within `fractionSlack` as well.
 constexpr double strongMatch = 0.75;
 constexpr double fractionSlack = 0.05;
-
-struct Best
-{
-    int lag;
-    double value;
-};
-
-Best bestIn (const double* x, int window, int from, int to, int step, int stride)
-{
-    Best best { from, -2.0 };
-    for (int lag = from; lag <= to; lag += step)
-    {
-        const double value = periodCorrelation (x, window, lag, stride);
-        if (value > best.value)
-            best = { lag, value };
-    }
-    return best;
-}
 } // namespace
 
 // Four running sums of each kind, over every fourth term in turn, so that
@@ -65,35 +47,136 @@ double periodCorrelation (const double* x, int window, int lag, int stride)
     return p * q > 0.0 ? c / std::sqrt (p * q) : 0.0;
 }
 
+void PeriodSearch::begin (int newWindow, int newLowest, int newHighest, int newShortest, bool newFractions)
+{
+    window = newWindow;
+    lowest = newLowest;
+    highest = newHighest;
+    shortest = newShortest;
+    fractions = newFractions;
+    coarseStride = std::max (1, window / coarseTerms);
+    fineStride = std::max (1, window / fineTerms);
+    step = std::max (1, std::min (static_cast<int> (lowest * stepShare), (highest - lowest) / coarseSteps));
+    scan (Stage::Coarse, lowest, highest, coarseStride, step);
+}
+
+int64_t PeriodSearch::advance (const double* x, int64_t products)
+{
+    int64_t spent = 0;
+    while (stage != Stage::Done && (spent == 0 || spent < products))
+        spent += matchOne (x);
+    return spent;
+}
+
+void PeriodSearch::scan (Stage next, int from, int to, int newStride, int newStep)
+{
+    stage = next;
+    lag = from;
+    last = to;
+    stride = newStride;
+    scanStep = newStep;
+    best = { from, -2.0 };
+    if (from > to)
+        endScan();
+}
+
+// One lag of the scan under way, and what follows where the scan ends.
+int64_t PeriodSearch::matchOne (const double* x)
+{
+    const int64_t products = window / stride;
+    const double value = periodCorrelation (x, window, lag, stride);
+    if (stage == Stage::Edges)
+    {
+        // The fine peak's neighbours, one after the other; the peak lies
+        // between samples where they fall.
+        if (lag < best.lag)
+        {
+            before = value;
+            lag = best.lag + 1;
+        }
+        else
+        {
+            const double curvature = before - 2.0 * best.value + value;
+            const double offset = curvature < 0.0 ? std::clamp (0.5 * (before - value) / curvature, -0.5, 0.5) : 0.0;
+            end (best.lag + offset, best.value);
+        }
+        return products;
+    }
+    if (value > best.value)
+        best = { lag, value };
+    lag += scanStep;
+    if (lag > last)
+        endScan();
+    return products;
+}
+
+void PeriodSearch::endScan()
+{
+    if (stage == Stage::Coarse)
+        endCoarse();
+    else if (stage == Stage::Fractions && best.value >= coarse.value - fractionSlack)
+    {
+        around = best.lag;
+        startFine();
+    }
+    else if (stage == Stage::Fractions)
+        nextFraction();
+    else
+    {
+        stage = Stage::Edges;
+        lag = best.lag - 1;
+    }
+}
+
+void PeriodSearch::endCoarse()
+{
+    coarse = best;
+    if (coarse.lag == lowest || coarse.lag + step > highest)
+    {
+        end (coarse.lag, 0.0);
+        return;
+    }
+    around = coarse.lag;
+    if (fractions && coarse.value >= strongMatch)
+    {
+        parts = 9;
+        nextFraction();
+    }
+    else
+        startFine();
+}
+
+// The next whole fraction of the coarse lag, down from eighths to halves,
+// that is no shorter than the shortest period; the fine scan after the last.
+void PeriodSearch::nextFraction()
+{
+    while (--parts >= 2)
+    {
+        const int part = static_cast<int> (std::lround (static_cast<double> (coarse.lag) / parts));
+        if (part < shortest)
+            continue;
+        const int reach = std::max (1, part * 3 / 100);
+        scan (Stage::Fractions, part - reach, part + reach, coarseStride, 1);
+        return;
+    }
+    startFine();
+}
+
+void PeriodSearch::startFine()
+{
+    scan (Stage::Fine, std::max (shortest, around - step), std::min (highest, around + step), fineStride, 1);
+}
+
+void PeriodSearch::end (double period, double correlation)
+{
+    found = { period, correlation };
+    stage = Stage::Done;
+}
+
 PeriodMatch matchPeriod (const double* x, int window, int lowest, int highest, int shortest, bool fractions)
 {
-    const int coarseStride = std::max (1, window / coarseTerms);
-    const int fineStride = std::max (1, window / fineTerms);
-    const int step = std::max (1, std::min (static_cast<int> (lowest * stepShare), (highest - lowest) / coarseSteps));
-    const Best coarse = bestIn (x, window, lowest, highest, step, coarseStride);
-    if (coarse.lag == lowest || coarse.lag + step > highest)
-        return { static_cast<double> (coarse.lag), 0.0 };
-
-    int around = coarse.lag;
-    if (fractions && coarse.value >= strongMatch)
-        for (int parts = 8; parts >= 2; --parts)
-        {
-            const int part = static_cast<int> (std::lround (static_cast<double> (coarse.lag) / parts));
-            if (part < shortest)
-                continue;
-            const int reach = std::max (1, part * 3 / 100);
-            const Best fraction = bestIn (x, window, part - reach, part + reach, 1, coarseStride);
-            if (fraction.value >= coarse.value - fractionSlack)
-            {
-                around = fraction.lag;
-                break;
-            }
-        }
-
-    const Best fine = bestIn (x, window, std::max (shortest, around - step), std::min (highest, around + step), 1, fineStride);
-    const double before = periodCorrelation (x, window, fine.lag - 1, fineStride);
-    const double after = periodCorrelation (x, window, fine.lag + 1, fineStride);
-    const double curvature = before - 2.0 * fine.value + after;
-    const double offset = curvature < 0.0 ? std::clamp (0.5 * (before - after) / curvature, -0.5, 0.5) : 0.0;
-    return { fine.lag + offset, fine.value };
+    PeriodSearch search;
+    search.begin (window, lowest, highest, shortest, fractions);
+    search.advance (x, INT64_MAX);
+    return search.result();
 }

@@ -1,0 +1,258 @@
+#include "PeriodLattice.h"
+
+#include "VoiceLengths.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// No voice sings above this; a shorter period is a detector's stray.
+constexpr double highestPitchHz = 2000.0;
+// The period found by correlation lies within this share of the detector's.
+constexpr double periodSearchShare = 0.08;
+// Where the detector lost a voice: from this share under its period up to
+// an octave and this share over it.
+constexpr double newNoteSearchShare = 0.4;
+// A period the detector found counts where neighbouring periods match at
+// least this well (not where the waveform only starts after silence); one
+// it did not find, where they match as well as the other (the detector
+// lags behind a new note)...
+constexpr double refineAbove = 0.3;
+constexpr double voicedAbove = 0.75;
+// ...or, for a voice already heard, this one: the detector's voicing
+// flickers on speech.
+constexpr double staysVoicedAbove = 0.5;
+// A look at the detector's guess alone, where it found no period, leads to a
+// search from this match.
+constexpr double probeAbove = 0.5;
+// A voice heard until now keeps the lattice where it was, drawn toward its
+// pulses by at most this share of a period each period: periods found by
+// correlation carry the lattice along, but their errors add up (at a note
+// change most), and grains centred between pulses lose level.
+constexpr double anchorShare = 0.01;
+// A search is due this long before its point is wanted, and sums about
+// this many products per sample until then: a new note's wide search, the
+// dearest, ends within the time at 44.1 kHz.
+constexpr double spreadSeconds = 0.006;
+constexpr int64_t productsPerSample = 128;
+} // namespace
+
+void PeriodLattice::prepare (double newSampleRate, int wantedAfter, int unvoicedStep)
+{
+    sampleRate = newSampleRate;
+    const VoiceLengths lengths = voiceLengthsAt (sampleRate);
+    longestPeriod = std::max (2, lengths.maxPeriod);
+    shortestPeriod = std::clamp (static_cast<int> (sampleRate / highestPitchHz), 2, longestPeriod);
+    unvoicedHop = std::max (1, unvoicedStep);
+    delay = std::max (0, wantedAfter - static_cast<int> (sampleRate * spreadSeconds));
+    // Points found wait at most from their search's due sample until they
+    // are wanted, a period or so late.
+    found.assign (static_cast<size_t> ((wantedAfter - delay + 2 * longestPeriod) / shortestPeriod + 4), Point {});
+    restart (0.0);
+}
+
+void PeriodLattice::restart (double position)
+{
+    foundFirst = 0;
+    foundCount = 0;
+    point = Point { position };
+    stage = Stage::Waiting;
+    voicedBefore = false;
+    // Nothing before: a move reaches half a period at most.
+    previous = position - longestPeriod;
+    credit = 0;
+}
+
+void PeriodLattice::advance (const Heard& heard)
+{
+    credit = std::min (credit + productsPerSample, productsPerSample);
+    if (credit > 0)
+        credit -= work (heard, credit, false);
+}
+
+PeriodLattice::Point PeriodLattice::next (const Heard& heard)
+{
+    while (foundCount == 0)
+        work (heard, INT64_MAX, true);
+    const Point taken = found[static_cast<size_t> (foundFirst)];
+    foundFirst = (foundFirst + 1) % static_cast<int> (found.size());
+    --foundCount;
+    return taken;
+}
+
+// Searches in order, each once it is due (or at once, where `wanted`),
+// until about `products` products have been summed or the next is not due;
+// returns how many were summed.
+int64_t PeriodLattice::work (const Heard& heard, int64_t products, bool wanted)
+{
+    int64_t spent = 0;
+    while (spent < products)
+    {
+        if (stage == Stage::Waiting)
+        {
+            const int64_t due = static_cast<int64_t> (std::ceil (point.position)) + delay;
+            if (! wanted && (heard.time < due || foundCount == static_cast<int> (found.size())))
+                return spent;
+            start (heard, std::min (heard.time, due));
+            if (wanted && foundCount > 0)
+                return spent;
+            continue;
+        }
+        spent += search.advance (matchStart (heard), products - spent);
+        if (search.finished())
+        {
+            const PeriodMatch match = search.result();
+            period = match.period;
+            correlation = match.correlation;
+            matched (heard);
+            if (wanted && foundCount > 0)
+                return spent;
+        }
+    }
+    return spent;
+}
+
+// The search for the point waiting, reading what had been heard by sample
+// `when`: the voice's latest hop by then, whose detection heard the input
+// around the point, and the waveform.
+void PeriodLattice::start (const Heard& heard, int64_t when)
+{
+    at = when;
+    const auto tuned = heard.map != nullptr ? heard.map->tuningAt (at + heard.inputOffset) : std::nullopt;
+    point.voiced = false;
+    point.period = unvoicedHop;
+    point.ratio = 1.0;
+    if (! tuned || ! (tuned->detectedHz > 0.0) || (! voicedBefore && sampleRate / tuned->detectedHz < shortestPeriod))
+    {
+        finish();
+        return;
+    }
+    tuning = *tuned;
+    // Where the detector found no period its guess is a stray (in noise or
+    // silence, shorter than any voice's): a voice heard until now keeps its
+    // last period as the guess instead.
+    const double heardPeriod = sampleRate / tuning.detectedHz;
+    guess = ! tuning.voiced || heardPeriod < shortestPeriod;
+    detected = voicedBefore && guess ? lastPeriod : std::clamp (heardPeriod, static_cast<double> (shortestPeriod), static_cast<double> (longestPeriod));
+    position = loudestNear (heard, point.position, detected);
+    if (voicedBefore)
+        position = point.position + std::clamp (position - point.position, -anchorShare * detected, anchorShare * detected);
+    // Where neither the detector nor the voice before heard a period
+    // (breath, noise), one look at the detector's guess decides whether a
+    // search is worth its cost.
+    setUpMatch (heard, ! voicedBefore && ! tuning.voiced ? Look::Guess : Look::Detected);
+}
+
+// The lag near a period (the detector's or the voice's own), within a share
+// of it, at which the period ending at the point best matches the next one.
+// Where silence ends just before, as at a note's start, the period starting
+// there is matched with the next one instead. Only periods heard by then
+// count; with none, the period looked around stands. A look at the guess
+// matches its period alone.
+void PeriodLattice::setUpMatch (const Heard& heard, Look next)
+{
+    look = next;
+    const double centre = look == Look::Own ? lastPeriod : detected;
+    const double share = look == Look::Guess ? 0.0 : look == Look::Wide ? newNoteSearchShare : periodSearchShare;
+    period = centre;
+    correlation = 0.0;
+    const auto window = static_cast<int> (std::lround (centre));
+    const auto from = static_cast<int64_t> (std::lround (position));
+    if (from - window <= at - heard.history.size())
+    {
+        matched (heard);
+        return;
+    }
+    const double* before = heard.history.latest() - (heard.time + 1 - (from - window));
+    double power = 0.0;
+    for (int i = 0; i < window; ++i)
+        power += before[i] * before[i];
+    matchFrom = power < quietPower * window ? from : from - window;
+    const int lowest = std::max (shortestPeriod, static_cast<int> (centre * (1.0 - share)));
+    const double longestShare = look == Look::Wide ? 2.0 + share : 1.0 + share;
+    const auto heardLags = static_cast<int> (std::min<int64_t> (longestPeriod, at - matchFrom - window));
+    const int highest = std::min (heardLags, static_cast<int> (std::ceil (centre * longestShare)));
+    if (highest < lowest)
+    {
+        matched (heard);
+        return;
+    }
+    if (look == Look::Guess)
+    {
+        correlation = periodCorrelation (matchStart (heard), window, window, 1);
+        matched (heard);
+        return;
+    }
+    // A period the detector found is not a multiple: it takes the first.
+    search.begin (window, lowest, highest, shortestPeriod, look == Look::Wide || guess);
+    stage = Stage::Matching;
+}
+
+// After a look at the guess, a search where it matched. Where a search
+// around the detector's period lost a voice heard until now (the detector
+// lags behind a new note), one around the voice's own period, and then
+// the wider one for a new note.
+void PeriodLattice::matched (const Heard& heard)
+{
+    const bool lost = voicedBefore && correlation < staysVoicedAbove;
+    if (look == Look::Guess && correlation >= probeAbove)
+        setUpMatch (heard, Look::Detected);
+    else if (look == Look::Detected && lost && std::fabs (lastPeriod - detected) > periodSearchShare * detected)
+        setUpMatch (heard, Look::Own);
+    else if ((look == Look::Detected || look == Look::Own) && lost)
+        setUpMatch (heard, Look::Wide);
+    else
+    {
+        if ((tuning.voiced && correlation >= refineAbove) || correlation >= (voicedBefore ? staysVoicedAbove : voicedAbove))
+        {
+            point.position = position;
+            point.voiced = true;
+            point.period = period;
+            point.ratio = tuning.ratio;
+        }
+        finish();
+    }
+}
+
+void PeriodLattice::finish()
+{
+    previous = point.position;
+    voicedBefore = point.voiced;
+    if (point.voiced)
+        lastPeriod = point.period;
+    found[static_cast<size_t> ((foundFirst + foundCount) % static_cast<int> (found.size()))] = point;
+    ++foundCount;
+    point = Point { point.position + point.period };
+    stage = Stage::Waiting;
+}
+
+// The loudest sample within half a period, heard by then and after the
+// point before: where voicing starts the lattice moves onto it, so that the
+// grains are centred on the pulses of the voice and their windows meet where
+// it is quiet.
+double PeriodLattice::loudestNear (const Heard& heard, double around, double span) const
+{
+    const auto centre = static_cast<int64_t> (std::lround (around));
+    const auto reach = static_cast<int64_t> (span / 2.0);
+    const int64_t first = std::max ({ centre - reach, at - heard.history.size() + 1, static_cast<int64_t> (std::floor (previous)) + 1 });
+    const int64_t last = std::min (centre + reach, at);
+    const double* latest = heard.history.latest();
+    int64_t loudest = centre;
+    double peak = -1.0;
+    for (int64_t i = first; i <= last; ++i)
+    {
+        const double magnitude = std::fabs (latest[i - heard.time - 1]);
+        if (magnitude > peak)
+        {
+            peak = magnitude;
+            loudest = i;
+        }
+    }
+    return peak > 0.0 ? static_cast<double> (loudest) : around;
+}
+
+const double* PeriodLattice::matchStart (const Heard& heard) const
+{
+    return heard.history.latest() - (heard.time + 1 - matchFrom);
+}
