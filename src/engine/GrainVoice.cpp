@@ -199,11 +199,14 @@ double GrainVoice::voiceLead (double centre) const
 }
 
 // Steps along the lattice until the next point lies past the target, or
-// past what has been heard far enough to judge; a lattice left far behind
-// (a long period ending) starts again at the target.
+// past what has been heard far enough to judge. A lattice left far behind
+// (a long period ending) starts again at the target, and so does one the
+// grains leap ahead of after a rest, with the voice into a new note: the
+// points in between would all be wanted at once.
 void GrainVoice::moveLatticeTo (double target, double limit)
 {
-    if (target - here.position > 4.0 * lattice.longest())
+    const bool leapt = ! lastGrainVoiced && target - ahead > unvoicedHop;
+    if (leapt || target - here.position > 4.0 * lattice.longest())
     {
         lattice.restart (target);
         takeLatticePoint();
@@ -288,9 +291,9 @@ double GrainVoice::layGrains()
     const int capacity = static_cast<int> (grains.size());
     const double* latest = history.latest();
     double sum = 0.0;
-    for (int i = 0; i < grainCount; ++i)
+    for (int i = 0, index = firstGrain; i < grainCount; ++i, index = index + 1 == capacity ? 0 : index + 1)
     {
-        Grain& g = grains[static_cast<size_t> ((firstGrain + i) % capacity)];
+        Grain& g = grains[static_cast<size_t> (index)];
         if (time < g.start || g.remaining == 0)
             continue;
         if (time == g.start)

@@ -81,7 +81,7 @@ private:
     double voiceLead (double centre) const;
     void moveLatticeTo (double target, double limit);
     void takeLatticePoint();
-    PeriodLattice::Heard heard() const { return { history, time, sources, inputOffset }; }
+    PeriodLattice::Heard heard() const { return { history, time, sources, inputOffset, lead }; }
     double pureShareAt (double position, int half, double period) const;
     void addGrain (double centre, double position, double nextPosition, double mix, double half, double gain, double pureShare);
     double layGrains();

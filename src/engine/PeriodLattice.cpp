@@ -26,16 +26,13 @@ constexpr double staysVoicedAbove = 0.5;
 // A look at the detector's guess alone, where it found no period, leads to a
 // search from this match.
 constexpr double probeAbove = 0.5;
-// A voice heard until now keeps the lattice where it was, drawn toward its
-// pulses by at most this share of a period each period: periods found by
-// correlation carry the lattice along, but their errors add up (at a note
-// change most), and grains centred between pulses lose level.
-constexpr double anchorShare = 0.01;
 // A search is due this long before its point is wanted, and sums about
 // this many products per sample until then: a new note's wide search, the
 // dearest, ends within the time at 44.1 kHz.
 constexpr double spreadSeconds = 0.006;
 constexpr int64_t productsPerSample = 128;
+// A search reads the input this many of the voice's periods after its point.
+constexpr double dataShare = 1.25;
 } // namespace
 
 void PeriodLattice::prepare (double newSampleRate, int wantedAfter, int unvoicedStep)
@@ -91,7 +88,7 @@ int64_t PeriodLattice::work (const Heard& heard, int64_t products, bool wanted)
     {
         if (stage == Stage::Waiting)
         {
-            const int64_t due = static_cast<int64_t> (std::ceil (point.position)) + delay;
+            const int64_t due = dueAt (heard);
             if (! wanted && (heard.time < due || foundCount == static_cast<int> (found.size())))
                 return spent;
             start (heard, std::min (heard.time, due));
@@ -111,6 +108,18 @@ int64_t PeriodLattice::work (const Heard& heard, int64_t products, bool wanted)
         }
     }
     return spent;
+}
+
+// A point is wanted once the grains read it: `wantedAfter` samples after
+// it, less the lead they read with. Its search is due the spread before.
+// After a rest, while the grains read ahead, it is due once a period and a
+// quarter of the voice's has arrived after it; where no voice was heard
+// before, never earlier than without the lead (a new voice's period may be
+// any).
+int64_t PeriodLattice::dueAt (const Heard& heard) const
+{
+    const double heardAfter = voicedBefore ? dataShare * lastPeriod : delay;
+    return static_cast<int64_t> (std::ceil (point.position + std::max (heardAfter, delay - heard.lead)));
 }
 
 // The search for the point waiting, reading what had been heard by sample
@@ -135,9 +144,7 @@ void PeriodLattice::start (const Heard& heard, int64_t when)
     const double heardPeriod = sampleRate / tuning.detectedHz;
     guess = ! tuning.voiced || heardPeriod < shortestPeriod;
     detected = voicedBefore && guess ? lastPeriod : std::clamp (heardPeriod, static_cast<double> (shortestPeriod), static_cast<double> (longestPeriod));
-    position = loudestNear (heard, point.position, detected);
-    if (voicedBefore)
-        position = point.position + std::clamp (position - point.position, -anchorShare * detected, anchorShare * detected);
+    position = voicedBefore ? point.position : loudestNear (heard, point.position, detected);
     // Where neither the detector nor the voice before heard a period
     // (breath, noise), one look at the detector's guess decides whether a
     // search is worth its cost.
@@ -198,9 +205,15 @@ void PeriodLattice::matched (const Heard& heard)
     const bool lost = voicedBefore && correlation < staysVoicedAbove;
     if (look == Look::Guess && correlation >= probeAbove)
         setUpMatch (heard, Look::Detected);
-    else if (look == Look::Detected && lost && std::fabs (lastPeriod - detected) > periodSearchShare * detected)
-        setUpMatch (heard, Look::Own);
-    else if ((look == Look::Detected || look == Look::Own) && lost)
+    else if (look == Look::Detected && lost)
+    {
+        // Periods found by correlation carry the lattice through a note,
+        // but not across a change of note: it takes the new note's pulses
+        // as at a voice's start.
+        position = loudestNear (heard, point.position, lastPeriod);
+        setUpMatch (heard, std::fabs (lastPeriod - detected) > periodSearchShare * detected ? Look::Own : Look::Wide);
+    }
+    else if (look == Look::Own && lost)
         setUpMatch (heard, Look::Wide);
     else
     {
@@ -228,9 +241,9 @@ void PeriodLattice::finish()
 }
 
 // The loudest sample within half a period, heard by then and after the
-// point before: where voicing starts the lattice moves onto it, so that the
-// grains are centred on the pulses of the voice and their windows meet where
-// it is quiet.
+// point before: where voicing starts, or the voice moves to another note,
+// the lattice moves onto it, so that the grains are centred on the pulses of
+// the voice and their windows meet where it is quiet.
 double PeriodLattice::loudestNear (const Heard& heard, double around, double span) const
 {
     const auto centre = static_cast<int64_t> (std::lround (around));

@@ -14,14 +14,14 @@
 // waveform with itself, so the lattice follows glides and vibrato period by
 // period, and searched wider where the detector lags behind a new note.
 //
-// A point's search is due `searchDelay` samples after the point: its input
-// has arrived by then. It is spread over the samples after that, a few lags
-// each, so that no block carries a whole search (a new note's wide search
-// sums tens of thousands of products). A point wanted before its search is
-// done finishes it there and then. Every search reads only the input and
-// the voice's map as they stood at its due sample (or at the sample it is
-// wanted, if earlier), so the lattice is the same however calls cut the
-// input.
+// A point's search is due a few milliseconds before the grains want the
+// point, once its input has arrived. It is spread over the samples after
+// that, a few lags each, so that no block carries a whole search (a new
+// note's wide search sums tens of thousands of products). A point wanted
+// before its search is done finishes it there and then. Every search reads
+// only the input and the voice's map as they stood at its due sample (or at
+// the sample it is wanted, if earlier), so the lattice is the same however
+// calls cut the input.
 //
 // Threads: prepare() allocates and runs on the message thread while no block
 // is processed; everything else runs on the audio thread, or on any thread
@@ -41,13 +41,15 @@ public:
 
     // What has been heard by the sample being made: the channel's input up
     // to it (`time`), and the voice's map, whose input counts are
-    // `inputOffset` ahead of this time.
+    // `inputOffset` ahead of this time; and how far ahead of the latency the
+    // grains read the input (after a rest).
     struct Heard
     {
         const ChannelHistory& history;
         int64_t time;
         const SourceMap* map;
         int64_t inputOffset;
+        double lead;
     };
 
     // Input quieter than this (mean square) holds no period.
@@ -86,6 +88,7 @@ private:
     };
 
     int64_t work (const Heard& heard, int64_t products, bool wanted);
+    int64_t dueAt (const Heard& heard) const;
     void start (const Heard& heard, int64_t when);
     void setUpMatch (const Heard& heard, Look next);
     void matched (const Heard& heard);
