@@ -18,10 +18,11 @@
 // point, once its input has arrived. It is spread over the samples after
 // that, a few lags each, so that no block carries a whole search (a new
 // note's wide search sums tens of thousands of products). A point wanted
-// before its search is done finishes it there and then. Every search reads
-// only the input and the voice's map as they stood at its due sample (or at
-// the sample it is wanted, if earlier), so the lattice is the same however
-// calls cut the input.
+// before its search is done finishes it there and then, to the same result.
+// A search reads only the input and the voice's map as they stood at its
+// due sample (at the sample it is wanted, if earlier; when it starts, if the
+// search before ran late), and the lattice works sample by sample, so it is
+// the same however calls cut the input.
 //
 // Threads: prepare() allocates and runs on the message thread while no block
 // is processed; everything else runs on the audio thread, or on any thread
@@ -120,7 +121,6 @@ private:
     SourceMap::Tuning tuning { 1.0, 0.0, false };
     double detected = 0.0;
     bool guess = false;
-    bool probe = false;
     Look look = Look::Detected;
     double position = 0.0;
     int64_t matchFrom = 0;

@@ -56,3 +56,33 @@ TEST (PeriodMatch, ASmoothWaveformAtTheShortEndIsNoPeriod)
     const PeriodMatch match = matchPeriod (x.data(), 400, 22, 60, 22, true);
     EXPECT_EQ (match.correlation, 0.0);
 }
+
+// A search cut into pieces of any size ends where the whole search does, to
+// the bit, as the kept voice's searches must however they are spread.
+TEST (PeriodMatch, ASearchInPiecesEndsWhereTheWholeOneDoes)
+{
+    for (const MatchCase c : { MatchCase { "narrow", 131.3, 0.92, 1.08 }, MatchCase { "wide, with fractions", 121.6, 0.6, 2.4 },
+                               MatchCase { "range holds three periods", 120.7, 2.7, 3.3 } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto window = static_cast<int> (std::lround (c.period));
+        const auto lowest = static_cast<int> (c.period * c.from), highest = static_cast<int> (std::ceil (c.period * c.to));
+        const auto x = tone (c.period, window + highest + 2);
+        const PeriodMatch whole = matchPeriod (x.data(), window, lowest, highest, 22, true);
+        for (const int64_t piece : { 1, 97, 1000 })
+        {
+            PeriodSearch search;
+            search.begin (window, lowest, highest, 22, true);
+            int calls = 0;
+            while (! search.finished())
+            {
+                EXPECT_GT (search.advance (x.data(), piece), 0);
+                ++calls;
+            }
+            EXPECT_EQ (search.result().period, whole.period);
+            EXPECT_EQ (search.result().correlation, whole.correlation);
+            if (piece == 1)
+                EXPECT_GT (calls, 10);
+        }
+    }
+}
