@@ -18,9 +18,11 @@
 // their defaults, 44100 Hz. Inputs: a voiced melody (mono), digital silence
 // from the start, silence after 20 s of silence (the transient detector has
 // settled by then), and independent noise on both channels in "Stereo",
-// where the detector finds no pitch and scans every lag. Arguments: block
-// size, input, vector unit, "Formants" (0 shifted, 1 kept; kept only with
-// the widest unit, on the melody and the noise).
+// where the detector finds no pitch and scans every lag; and sung notes
+// with a rest after each, whose starts are the kept voice's dearest moments
+// (its grains leap ahead with the voice into each note). Arguments: block
+// size, input, vector unit, "Formants" (0 shifted, 1 kept; kept and the
+// sung notes only with the widest unit).
 namespace
 {
 constexpr double rate = 44100.0;
@@ -31,7 +33,8 @@ enum Input
     VoicedMelody,
     Silence,
     SettledSilence,
-    StereoNoise
+    StereoNoise,
+    SungNotes
 };
 
 constexpr double settlingSeconds = 20.0;
@@ -42,6 +45,13 @@ std::vector<double> inputFor (int64_t input, int count, int channel)
         return testsignals::scalePhrase (rate, count);
     if (input == StereoNoise)
         return testsignals::whiteNoise (count, static_cast<uint32_t> (3 + channel));
+    if (input == SungNotes)
+    {
+        std::vector<size_t> starts;
+        auto notes = testsignals::sungNotes (rate, starts);
+        notes.resize (static_cast<size_t> (count));
+        return notes;
+    }
     return std::vector<double> (static_cast<size_t> (count), 0.0);
 }
 
@@ -109,9 +119,11 @@ void allCases (benchmark::internal::Benchmark* b)
         for (const int64_t input : { VoicedMelody, Silence, SettledSilence, StereoNoise })
             for (const int64_t blockSize : { 32, 64, 256 })
                 b->Args ({ blockSize, input, unit, 0 });
-    for (const int64_t input : { VoicedMelody, StereoNoise })
+    for (const int64_t input : { VoicedMelody, StereoNoise, SungNotes })
         for (const int64_t blockSize : { 32, 64, 256 })
             b->Args ({ blockSize, input, 2, 1 });
+    for (const int64_t blockSize : { 32, 64, 256 })
+        b->Args ({ blockSize, SungNotes, 2, 0 });
 }
 } // namespace
 
