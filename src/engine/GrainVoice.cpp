@@ -18,8 +18,11 @@ constexpr double unvoicedHopSeconds = 0.005;
 // at all. Past halfway the voice takes it over, over 10 ms.
 constexpr double pureBelowDb = -45.0;
 constexpr double grainsAboveDb = -35.0;
-// How fast the lead taken at a voice's start recedes, per sample.
+// How fast the lead taken at a voice's start recedes, per sample, and how
+// far it reaches: further, the lattice points the grains read would be
+// wanted before there was time to find their periods.
 constexpr double leadRecedes = 0.1;
+constexpr double leadLimitSeconds = 0.007;
 // How far (as a share of it) the tone's frequency may lie from the period's.
 constexpr double pitchTolerance = 0.03;
 
@@ -69,6 +72,7 @@ void GrainVoice::prepare (double newSampleRate, int voiceLatency)
     const double fadeSamples = std::floor (sampleRate * fadeSeconds);
     fadeStep = fadeSamples >= 1.0 ? 1.0 / fadeSamples : 1.0;
     pureStep = fadeStep;
+    leadLimit = std::floor (sampleRate * leadLimitSeconds);
 
     // A grain reads up to a latency and a period back from its centre,
     // and the lattice a period before that.
@@ -195,7 +199,7 @@ double GrainVoice::voiceLead (double centre) const
     const auto source = sources != nullptr ? sources->sourceOf (at, time + inputOffset) : std::nullopt;
     if (! source)
         return 0.0;
-    return std::max (0.0, source->dominantInput() - static_cast<double> (at - latency));
+    return std::clamp (source->dominantInput() - static_cast<double> (at - latency), 0.0, leadLimit);
 }
 
 // Steps along the lattice until the next point lies past the target, or

@@ -111,6 +111,7 @@ private:
     double ahead = 0.0;
     bool lastGrainVoiced = false;
     double lead = 0.0;
+    double leadLimit = 0.0;
     double lastCentre = 0.0;
 
     bool kept = false;

@@ -56,8 +56,9 @@ void PeriodLattice::restart (double position)
     point = Point { position };
     stage = Stage::Waiting;
     voicedBefore = false;
-    // Nothing before: a move reaches half a period at most.
-    previous = position - longestPeriod;
+    // A new lattice starts where the grains read: moved back, its first
+    // periods would all be wanted at once.
+    previous = std::floor (position) - 1.0;
     credit = 0;
 }
 
@@ -113,12 +114,18 @@ int64_t PeriodLattice::work (const Heard& heard, int64_t products, bool wanted)
 // A point is wanted once the grains read it: `wantedAfter` samples after
 // it, less the lead they read with. Its search is due the spread before.
 // After a rest, while the grains read ahead, it is due once a period and a
-// quarter of the voice's has arrived after it; where no voice was heard
-// before, never earlier than without the lead (a new voice's period may be
-// any).
+// quarter has arrived after it: the voice's; where no voice was heard
+// before, the detector's half way to the search's due sample without the
+// lead (and not before then).
 int64_t PeriodLattice::dueAt (const Heard& heard) const
 {
-    const double heardAfter = voicedBefore ? dataShare * lastPeriod : delay;
+    double heardAfter = delay;
+    const auto tunedAt = static_cast<int64_t> (std::ceil (point.position)) + delay / 2;
+    if (voicedBefore)
+        heardAfter = dataShare * lastPeriod;
+    else if (heard.time >= tunedAt && heard.map != nullptr)
+        if (const auto tuned = heard.map->tuningAt (tunedAt + heard.inputOffset); tuned && tuned->detectedHz > 0.0)
+            heardAfter = std::clamp (dataShare * sampleRate / tuned->detectedHz, delay / 2.0, static_cast<double> (delay));
     return static_cast<int64_t> (std::ceil (point.position + std::max (heardAfter, delay - heard.lead)));
 }
 
