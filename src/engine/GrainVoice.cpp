@@ -22,7 +22,7 @@ constexpr double grainsAboveDb = -35.0;
 // far it reaches: further, the lattice points the grains read would be
 // wanted before there was time to find their periods.
 constexpr double leadRecedes = 0.1;
-constexpr double leadLimitSeconds = 0.007;
+constexpr double leadLimitSeconds = 0.0035;
 // How far (as a share of it) the tone's frequency may lie from the period's.
 constexpr double pitchTolerance = 0.03;
 
