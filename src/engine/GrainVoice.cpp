@@ -28,12 +28,12 @@ constexpr double pitchTolerance = 0.03;
 
 // Grains laid further apart than they were cut lose power between the
 // voice's pulses; laid closer, they overlap and keep it. The gain brings
-// speech, singing and instruments at -7 and -12 semitones within about a
-// decibel of the shifted voice's level; making up more would raise the
-// pulses' peaks further over the shifted voice's.
+// speech, singing and instruments at -7 and -12 semitones within 1.5 dB of
+// the shifted voice's level; making up more would raise the pulses' peaks
+// further over the shifted voice's (at -12, to 2 dB over).
 double levelFor (double ratio)
 {
-    return ratio < 1.0 ? std::pow (ratio, -0.35) : 1.0;
+    return ratio < 1.0 ? std::pow (ratio, -0.25) : 1.0;
 }
 
 // Grains laid further apart than a period leave gaps between the voice's
