@@ -109,7 +109,12 @@ if [ "$mode" = --keys-stay ]; then
     [ "$menus_open" -gt "$menus_before" ] || { echo "FAILED: the Key menu did not open, or closed at once"; exit 1; }
     focus_in_editor && { echo "FAILED: opening the Key menu took the X focus"; exit 1; }
     xdotool mousemove "$((ex + 470))" "$((ey + 270))" click 1
-    sleep 0.5
+    # The menu goes once the editor's message loop gets to it, which on a
+    # busy machine (tests running beside this one) takes a moment longer.
+    for _ in $(seq 1 20); do
+        sleep 0.25
+        [ "$(xwininfo -root -children | grep -c '"menu"')" -le "$menus_before" ] && break
+    done
     [ "$(xwininfo -root -children | grep -c '"menu"')" -le "$menus_before" ] || { echo "FAILED: the Key menu stayed open after a choice"; exit 1; }
     focus_in_editor && { echo "FAILED: choosing from the Key menu took the X focus"; exit 1; }
     # The pointer stays over the panel: the keys are still the host's.
