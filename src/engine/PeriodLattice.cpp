@@ -55,6 +55,7 @@ void PeriodLattice::restart (double position)
     foundCount = 0;
     point = Point { position };
     stage = Stage::Waiting;
+    newVoiceTuned = false;
     voicedBefore = false;
     // A new lattice starts where the grains read: moved back, its first
     // periods would all be wanted at once.
@@ -117,15 +118,25 @@ int64_t PeriodLattice::work (const Heard& heard, int64_t products, bool wanted)
 // quarter has arrived after it: the voice's; where no voice was heard
 // before, the detector's half way to the search's due sample without the
 // lead (and not before then).
-int64_t PeriodLattice::dueAt (const Heard& heard) const
+int64_t PeriodLattice::dueAt (const Heard& heard)
 {
     double heardAfter = delay;
-    const auto tunedAt = static_cast<int64_t> (std::ceil (point.position)) + delay / 2;
     if (voicedBefore)
         heardAfter = dataShare * lastPeriod;
-    else if (heard.time >= tunedAt && heard.map != nullptr)
-        if (const auto tuned = heard.map->tuningAt (tunedAt + heard.inputOffset); tuned && tuned->detectedHz > 0.0)
-            heardAfter = std::clamp (dataShare * sampleRate / tuned->detectedHz, delay / 2.0, static_cast<double> (delay));
+    else
+    {
+        // Read once per point: the map only gets later hops.
+        const auto tunedAt = static_cast<int64_t> (std::ceil (point.position)) + delay / 2;
+        if (! newVoiceTuned && heard.time >= tunedAt)
+        {
+            newVoiceTuned = true;
+            newVoiceHeard = delay;
+            if (const auto tuned = heard.map != nullptr ? heard.map->tuningAt (tunedAt + heard.inputOffset) : std::nullopt; tuned && tuned->detectedHz > 0.0)
+                newVoiceHeard = std::clamp (dataShare * sampleRate / tuned->detectedHz, delay / 2.0, static_cast<double> (delay));
+        }
+        if (newVoiceTuned)
+            heardAfter = newVoiceHeard;
+    }
     return static_cast<int64_t> (std::ceil (point.position + std::max (heardAfter, delay - heard.lead)));
 }
 
@@ -245,6 +256,7 @@ void PeriodLattice::finish()
     ++foundCount;
     point = Point { point.position + point.period };
     stage = Stage::Waiting;
+    newVoiceTuned = false;
 }
 
 // The loudest sample within half a period, heard by then and after the

@@ -89,7 +89,7 @@ private:
     };
 
     int64_t work (const Heard& heard, int64_t products, bool wanted);
-    int64_t dueAt (const Heard& heard) const;
+    int64_t dueAt (const Heard& heard);
     void start (const Heard& heard, int64_t when);
     void setUpMatch (const Heard& heard, Look next);
     void matched (const Heard& heard);
@@ -127,6 +127,10 @@ private:
     PeriodSearch search;
     double period = 0.0;
     double correlation = 0.0;
+    // For a point where no voice was heard before: whether the input it
+    // waits for after it has been read from the detector, and how much.
+    bool newVoiceTuned = false;
+    double newVoiceHeard = 0.0;
     // Products the searches may still sum before the next sample's share.
     int64_t credit = 0;
 };
