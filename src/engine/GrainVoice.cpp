@@ -168,21 +168,29 @@ void GrainVoice::decideGrain()
     lastGrainVoiced = here.voiced;
     if (here.voiced)
     {
-        const double half = std::min (here.period * reachFor (here.ratio), static_cast<double> (halfLimit));
+        // The grain rises over at most halfLimit (it is decided that long
+        // before its centre) but may fall for longer: it reads the input as
+        // it is laid, a latency back. Downward, a low voice's grains lie
+        // further apart than the rise allows; a fall reaching past the
+        // limit keeps the ringing after each pulse instead of leaving
+        // silence between them.
+        const double reach = here.period * reachFor (here.ratio);
+        const double rise = std::min (reach, static_cast<double> (halfLimit));
+        const double fall = here.ratio < 1.0 ? reach : rise;
         // The target lies between two lattice points a period apart: the
         // grain blends the two periods, which are in phase, so that the
         // grains change smoothly from one period to the next instead of
         // repeating one and skipping another.
         const bool aheadHeard = ahead <= centre - 3.0;
         const double mix = aheadHeard ? std::clamp ((target - here.position) / (ahead - here.position), 0.0, 1.0) : 0.0;
-        addGrain (centre, here.position, ahead, mix, half, levelFor (here.ratio),
-                  pureShareAt (here.position, static_cast<int> (half), here.period));
+        addGrain (centre, here.position, ahead, mix, rise, fall, levelFor (here.ratio),
+                  pureShareAt (here.position, static_cast<int> (rise), here.period));
         nextCentre = centre + std::max (1.0, here.period / here.ratio);
     }
     else
     {
         // Read exactly a latency back, so that the input passes unchanged.
-        addGrain (centre, centre - latency, centre - latency, 0.0, unvoicedHop, 1.0, 0.0);
+        addGrain (centre, centre - latency, centre - latency, 0.0, unvoicedHop, unvoicedHop, 1.0, 0.0);
         nextCentre = centre + unvoicedHop;
     }
 }
@@ -258,7 +266,7 @@ double GrainVoice::pureShareAt (double position, int half, double period) const
     return std::clamp ((grainsAboveDb - db) / (grainsAboveDb - pureBelowDb), 0.0, 1.0);
 }
 
-void GrainVoice::addGrain (double centre, double position, double nextPosition, double mix, double half, double gain, double pure)
+void GrainVoice::addGrain (double centre, double position, double nextPosition, double mix, double rise, double fall, double gain, double pure)
 {
     const int capacity = static_cast<int> (grains.size());
     if (grainCount == capacity)
@@ -276,13 +284,18 @@ void GrainVoice::addGrain (double centre, double position, double nextPosition, 
         interpolationTaps (offsets[i] - whole, g.taps[i]);
     }
     g.mix = mix;
-    g.start = static_cast<int64_t> (std::floor (centre - half)) + 1;
-    g.remaining = static_cast<int> (static_cast<int64_t> (std::ceil (centre + half)) - g.start);
-    const double angle = pi * (static_cast<double> (g.start) - centre) / half;
+    g.start = static_cast<int64_t> (std::floor (centre - rise)) + 1;
+    g.remaining = static_cast<int> (static_cast<int64_t> (std::ceil (centre + fall)) - g.start);
+    const double angle = pi * (static_cast<double> (g.start) - centre) / rise;
     g.cosine = std::cos (angle);
     g.sine = std::sin (angle);
-    g.cosineStep = std::cos (pi / half);
-    g.sineStep = std::sin (pi / half);
+    g.cosineStep = std::cos (pi / rise);
+    g.sineStep = std::sin (pi / rise);
+    // Past the centre the window falls at its own pace, from the first
+    // sample on or after it.
+    g.fallFrom = static_cast<int64_t> (std::ceil (centre));
+    g.fallAngle = pi * (static_cast<double> (g.fallFrom) - centre) / fall;
+    g.fallStep = rise == fall ? 0.0 : pi / fall;
     g.gain = gain;
     g.pureShare = pure;
 }
@@ -302,6 +315,13 @@ double GrainVoice::layGrains()
             continue;
         if (time == g.start)
             pureTarget = g.pureShare > 0.5 ? 1.0 : 0.0;
+        if (time == g.fallFrom && g.fallStep > 0.0)
+        {
+            g.cosine = std::cos (g.fallAngle);
+            g.sine = std::sin (g.fallAngle);
+            g.cosineStep = std::cos (g.fallStep);
+            g.sineStep = std::sin (g.fallStep);
+        }
         const double* x = latest - g.reach[0] - 2;
         double sample = g.taps[0][0] * x[0] + g.taps[0][1] * x[1] + g.taps[0][2] * x[2] + g.taps[0][3] * x[3];
         if (g.mix > 0.0)

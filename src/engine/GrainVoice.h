@@ -8,8 +8,8 @@
 #include <vector>
 
 // "Formants Kept": the shifted voice built from grains of the input, each
-// two of the input's pitch periods long (a little longer downward, and at
-// most a third of the latency either side of its centre), cut at the
+// two of the input's pitch periods long (a little longer downward, rising
+// over at most a third of the latency before its centre), cut at the
 // input's period and laid at the shifted period.
 // A grain keeps the input's waveform, so its spectral envelope (the vowel)
 // stays where the input had it while the grains' spacing sets the pitch.
@@ -74,6 +74,11 @@ private:
         double sineStep = 0.0;
         double gain = 1.0;
         double pureShare = 0.0;
+        // Where the window starts falling, its angle there and its step
+        // per sample after (0 where it falls as it rose).
+        int64_t fallFrom = 0;
+        double fallAngle = 0.0;
+        double fallStep = 0.0;
     };
 
     void startLaying (int64_t firstCentre);
@@ -83,7 +88,7 @@ private:
     void takeLatticePoint();
     PeriodLattice::Heard heard() const { return { history, time, sources, inputOffset, lead }; }
     double pureShareAt (double position, int half, double period) const;
-    void addGrain (double centre, double position, double nextPosition, double mix, double half, double gain, double pureShare);
+    void addGrain (double centre, double position, double nextPosition, double mix, double rise, double fall, double gain, double pureShare);
     double layGrains();
     double input (int64_t at) const { return history.latest()[at - time - 1]; }
 

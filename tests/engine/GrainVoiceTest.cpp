@@ -80,6 +80,41 @@ TEST (GrainVoice, FormantsStayWhereTheVowelHadThem)
     EXPECT_LT (median (keptMovements), 15.0);
 }
 
+// A low voice an octave down: grains rising over a third of the latency
+// but falling over a period and a quarter keep the ringing after each of the
+// output's pulses, so that no 5 ms stretch of it falls more than 25 dB
+// under the quietest of the input's (between pulses 28 ms apart the Hann
+// windows' tails still leave it 22 dB under at 70 Hz). Grains cut short on
+// both sides at the same limit left it silent there at 70 Hz, 28 dB under
+// at 85 Hz.
+TEST (GrainVoice, ALowVoiceOctaveDownKeepsRinging)
+{
+    const double rate = 44100.0;
+    const auto count = static_cast<int> (rate * 1.5);
+    const auto from = static_cast<size_t> (0.5 * rate), length = static_cast<size_t> (0.8 * rate);
+    const auto window = static_cast<size_t> (0.005 * rate);
+    const auto latency = static_cast<size_t> (voiceLatency (rate));
+    const auto quietest = [&] (const std::vector<double>& x, size_t start)
+    {
+        double least = 1e9;
+        for (size_t at = start; at + window < start + length; at += window / 4)
+        {
+            double sum = 0.0;
+            for (size_t n = at; n < at + window; ++n)
+                sum += x[n] * x[n];
+            least = std::min (least, sum / static_cast<double> (window));
+        }
+        return 10.0 * std::log10 (least);
+    };
+    for (const double f0 : { 70.0, 85.0, 100.0 })
+    {
+        SCOPED_TRACE (testing::Message() << f0 << " Hz");
+        const auto input = syntheticvowel::vowel (f0, rate, count);
+        const auto output = shiftedBy (input, rate, -12, Path::Kept);
+        EXPECT_GT (quietest (output, from + latency), quietest (input, from) - 25.0);
+    }
+}
+
 // With the formants kept each hop reads at the ratio itself and splices
 // between samples, so the interval is in tune; a lone sine has no envelope
 // to keep and is taken from that voice, which keeps it pure (grains laid at
