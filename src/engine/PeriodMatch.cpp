@@ -20,11 +20,25 @@ constexpr double fractionSlack = 0.05;
 } // namespace
 
 // Four running sums of each kind, over every fourth term in turn, so that
-// the compiler can keep them in one vector register each.
-double periodCorrelation (const double* x, int window, int lag, int stride)
+// the compiler can keep them in one vector register each. The window's own
+// power is the same at every lag: a search sums it once per stride.
+double windowPower (const double* x, int window, int stride)
 {
     constexpr int lanes = 4;
-    double cross[lanes] {}, a[lanes] {}, b[lanes] {};
+    double a[lanes] {};
+    int i = 0;
+    for (; i + (lanes - 1) * stride < window; i += lanes * stride)
+        for (int k = 0; k < lanes; ++k)
+            a[k] += x[i + k * stride] * x[i + k * stride];
+    for (; i < window; i += stride)
+        a[0] += x[i] * x[i];
+    return (a[0] + a[1]) + (a[2] + a[3]);
+}
+
+double periodCorrelation (const double* x, int window, int lag, int stride, double power)
+{
+    constexpr int lanes = 4;
+    double cross[lanes] {}, b[lanes] {};
     const double* y = x + lag;
     int i = 0;
     for (; i + (lanes - 1) * stride < window; i += lanes * stride)
@@ -32,19 +46,21 @@ double periodCorrelation (const double* x, int window, int lag, int stride)
         {
             const double u = x[i + k * stride], v = y[i + k * stride];
             cross[k] += u * v;
-            a[k] += u * u;
             b[k] += v * v;
         }
     for (; i < window; i += stride)
     {
         cross[0] += x[i] * y[i];
-        a[0] += x[i] * x[i];
         b[0] += y[i] * y[i];
     }
     const double c = (cross[0] + cross[1]) + (cross[2] + cross[3]);
-    const double p = (a[0] + a[1]) + (a[2] + a[3]);
     const double q = (b[0] + b[1]) + (b[2] + b[3]);
-    return p * q > 0.0 ? c / std::sqrt (p * q) : 0.0;
+    return power * q > 0.0 ? c / std::sqrt (power * q) : 0.0;
+}
+
+double periodCorrelation (const double* x, int window, int lag, int stride)
+{
+    return periodCorrelation (x, window, lag, stride, windowPower (x, window, stride));
 }
 
 void PeriodSearch::begin (int newWindow, int newLowest, int newHighest, int newShortest, bool newFractions)
@@ -56,6 +72,7 @@ void PeriodSearch::begin (int newWindow, int newLowest, int newHighest, int newS
     fractions = newFractions;
     coarseStride = std::max (1, window / coarseTerms);
     fineStride = std::max (1, window / fineTerms);
+    coarsePower = finePower = -1.0;
     step = std::max (1, std::min (static_cast<int> (lowest * stepShare), (highest - lowest) / coarseSteps));
     scan (Stage::Coarse, lowest, highest, coarseStride, step);
 }
@@ -83,8 +100,14 @@ void PeriodSearch::scan (Stage next, int from, int to, int newStride, int newSte
 // One lag of the scan under way, and what follows where the scan ends.
 int64_t PeriodSearch::matchOne (const double* x)
 {
-    const int64_t products = window / stride;
-    const double value = periodCorrelation (x, window, lag, stride);
+    int64_t products = window / stride;
+    double& power = stride == coarseStride ? coarsePower : finePower;
+    if (power < 0.0)
+    {
+        power = windowPower (x, window, stride);
+        products *= 2;
+    }
+    const double value = periodCorrelation (x, window, lag, stride, power);
     if (stage == Stage::Edges)
     {
         // The fine peak's neighbours, one after the other; the peak lies

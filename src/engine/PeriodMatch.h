@@ -78,6 +78,10 @@ private:
     int stride = 1;
     int scanStep = 1;
     Best best { 0, -2.0 };
+    // The window's power over every coarseStride-th and fineStride-th
+    // sample, -1 until summed.
+    double coarsePower = -1.0;
+    double finePower = -1.0;
     Best coarse { 0, -2.0 };
     int parts = 0;
     int around = 0;

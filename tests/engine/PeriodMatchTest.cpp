@@ -82,7 +82,9 @@ TEST (PeriodMatch, ASearchInPiecesEndsWhereTheWholeOneDoes)
             EXPECT_EQ (search.result().period, whole.period);
             EXPECT_EQ (search.result().correlation, whole.correlation);
             if (piece == 1)
+            {
                 EXPECT_GT (calls, 10);
+            }
         }
     }
 }
