@@ -23,6 +23,9 @@ constexpr double voicedAbove = 0.75;
 // ...or, for a voice already heard, this one: the detector's voicing
 // flickers on speech.
 constexpr double staysVoicedAbove = 0.5;
+// How near (as a share of the voice's period) twice its period the
+// detector's must lie to be taken for two of its periods.
+constexpr double octaveSlack = 0.2;
 // A look at the detector's guess alone, where it found no period, leads to a
 // search from this match.
 constexpr double probeAbove = 0.5;
@@ -165,8 +168,14 @@ void PeriodLattice::start (const Heard& heard, int64_t when)
     position = voicedBefore ? point.position : loudestNear (heard, point.position, detected);
     // Where neither the detector nor the voice before heard a period
     // (breath, noise), one look at the detector's guess decides whether a
-    // search is worth its cost.
-    setUpMatch (heard, ! voicedBefore && ! tuning.voiced ? Look::Guess : Look::Detected);
+    // search is worth its cost. Where the detector hears twice the voice's
+    // period it more often took two periods for one than the voice leapt
+    // an octave down: the voice's own period is looked at first. (Half
+    // the voice's period needs no such look: the search around it loses a
+    // voice that did not leap.)
+    const double multiple = detected / lastPeriod;
+    ownFirst = voicedBefore && ! guess && multiple > 2.0 - octaveSlack && multiple < 2.0 + octaveSlack;
+    setUpMatch (heard, ! voicedBefore && ! tuning.voiced ? Look::Guess : ownFirst ? Look::Own : Look::Detected);
 }
 
 // The lag near a period (the detector's or the voice's own), within a share
@@ -217,11 +226,14 @@ void PeriodLattice::setUpMatch (const Heard& heard, Look next)
 // After a look at the guess, a search where it matched. Where a search
 // around the detector's period lost a voice heard until now (the detector
 // lags behind a new note), one around the voice's own period, and then
-// the wider one for a new note.
+// the wider one for a new note; where the voice's own was looked at first,
+// the detector's next.
 void PeriodLattice::matched (const Heard& heard)
 {
     const bool lost = voicedBefore && correlation < staysVoicedAbove;
     if (look == Look::Guess && correlation >= probeAbove)
+        setUpMatch (heard, Look::Detected);
+    else if (look == Look::Own && lost && ownFirst)
         setUpMatch (heard, Look::Detected);
     else if (look == Look::Detected && lost)
     {
@@ -229,7 +241,8 @@ void PeriodLattice::matched (const Heard& heard)
         // but not across a change of note: it takes the new note's pulses
         // as at a voice's start.
         position = loudestNear (heard, point.position, lastPeriod);
-        setUpMatch (heard, std::fabs (lastPeriod - detected) > periodSearchShare * detected ? Look::Own : Look::Wide);
+        const bool ownLooked = ownFirst || std::fabs (lastPeriod - detected) <= periodSearchShare * detected;
+        setUpMatch (heard, ownLooked ? Look::Wide : Look::Own);
     }
     else if (look == Look::Own && lost)
         setUpMatch (heard, Look::Wide);

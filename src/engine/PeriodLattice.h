@@ -122,6 +122,8 @@ private:
     double detected = 0.0;
     bool guess = false;
     Look look = Look::Detected;
+    // Whether the voice's own period is looked at before the detector's.
+    bool ownFirst = false;
     double position = 0.0;
     int64_t matchFrom = 0;
     PeriodSearch search;

@@ -1,4 +1,5 @@
 #include "TestSignals.h"
+#include "SyntheticVowel.h"
 #include "VoiceTestSignals.h"
 #include "engine/PeriodLattice.h"
 
@@ -71,5 +72,66 @@ TEST (PeriodLattice, SpreadSearchesFindTheSamePoints)
         }
         // The notes are sung: most points are periods of a voice.
         EXPECT_GT (voiced, static_cast<int> (spread.size()) / 2);
+    }
+}
+
+// A sung vowel whose detector hears, for a while, two of its periods as one
+// (as it does on speech whose pulses alternate a little): the lattice keeps
+// to the voice's period, where it used to follow the detector an octave
+// down and lay the grains an octave low. Where the voice itself leaps an
+// octave down, the lattice follows it.
+TEST (PeriodLattice, TwoPeriodsHeardAsOneAreTwo)
+{
+    constexpr double rate = 44100.0;
+    constexpr int hopLength = 256;
+    const int wantedAfter = 900;
+    struct Case
+    {
+        const char* name;
+        double laterHz;
+    };
+    for (const Case c : { Case { "detector an octave down", 150.0 }, Case { "voice an octave down", 75.0 } })
+    {
+        SCOPED_TRACE (c.name);
+        const int half = static_cast<int> (0.5 * rate);
+        auto input = syntheticvowel::vowel (150.0, rate, half);
+        const auto later = syntheticvowel::vowel (c.laterHz, rate, half);
+        input.insert (input.end(), later.begin(), later.end());
+        SourceMap map;
+        map.prepare (64);
+        PeriodLattice lattice;
+        lattice.prepare (rate, wantedAfter, 220);
+        ChannelHistory history;
+        history.prepare (6000);
+        std::vector<PeriodLattice::Point> points;
+        double next = 0.0;
+        for (int64_t time = 0; time < static_cast<int64_t> (input.size()); ++time)
+        {
+            if (time % hopLength == 0)
+            {
+                SourceMap::Hop hop;
+                hop.dueAt = time;
+                hop.voiced = true;
+                hop.detectedHz = time < half + 0.1 * rate ? 150.0 : 75.0;
+                map.add (hop);
+            }
+            history.append (input.data() + time, 1);
+            const PeriodLattice::Heard heard { history, time, &map, 0, 0.0 };
+            while (next <= static_cast<double> (time - wantedAfter))
+            {
+                points.push_back (lattice.next (heard));
+                next = points.back().position + points.back().period;
+            }
+        }
+        const double wanted = rate / c.laterHz;
+        int checked = 0;
+        for (const auto& point : points)
+            if (point.position > half + 0.05 * rate)
+            {
+                ASSERT_TRUE (point.voiced) << point.position;
+                EXPECT_NEAR (point.period, wanted, 0.03 * wanted) << point.position;
+                ++checked;
+            }
+        EXPECT_GT (checked, 20);
     }
 }
