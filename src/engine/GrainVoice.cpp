@@ -185,7 +185,7 @@ void GrainVoice::decideGrain()
         const double mix = aheadHeard ? std::clamp ((target - here.position) / (ahead - here.position), 0.0, 1.0) : 0.0;
         addGrain (centre, here.position, ahead, mix, rise, fall, levelFor (here.ratio),
                   pureShareAt (here.position, static_cast<int> (rise), here.period));
-        nextCentre = centre + std::max (1.0, here.period / here.ratio);
+        nextCentre = centre + std::max (1.0, spacingPeriod (mix) / here.ratio);
     }
     else
     {
@@ -193,6 +193,20 @@ void GrainVoice::decideGrain()
         addGrain (centre, centre - latency, centre - latency, 0.0, unvoicedHop, unvoicedHop, 1.0, 0.0);
         nextCentre = centre + unvoicedHop;
     }
+}
+
+// The input's period where the grain was read: downward, where the grain
+// blends the period after the next point in and that point's search has
+// ended, the two periods blended alike. The grains then follow a glide
+// where it is, not a period behind. (Upward the grains come closer than the
+// points, and a period found for some grains and not for others would make
+// neighbouring grains' spacings differ: a trace of a subharmonic.)
+double GrainVoice::spacingPeriod (double mix) const
+{
+    const PeriodLattice::Point* after = lattice.peek();
+    if (here.ratio >= 1.0 || mix <= 0.0 || after == nullptr || ! after->voiced)
+        return here.period;
+    return here.period + mix * (after->period - here.period);
 }
 
 // How far ahead of its latency the voice reads the input for the output

@@ -84,6 +84,7 @@ private:
     void startLaying (int64_t firstCentre);
     void decideGrain();
     double voiceLead (double centre) const;
+    double spacingPeriod (double mix) const;
     void moveLatticeTo (double target, double limit);
     void takeLatticePoint();
     PeriodLattice::Heard heard() const { return { history, time, sources, inputOffset, lead }; }

@@ -70,6 +70,8 @@ public:
     // [audio] The point after the one last taken (after a restart, the
     // starting point), its search finished.
     Point next (const Heard& heard);
+    // [audio] The point next() gives next, where its search has ended.
+    const Point* peek() const { return foundCount > 0 ? &found[static_cast<size_t> (foundFirst)] : nullptr; }
 
 private:
     // Where a search looks: only at the detector's guess; around the
