@@ -195,12 +195,13 @@ void GrainVoice::decideGrain()
     }
 }
 
-// The input's period where the grain was read: downward, where the grain
-// blends the period after the next point in and that point's search has
-// ended, the two periods blended alike. The grains then follow a glide
-// where it is, not a period behind. (Upward the grains come closer than the
-// points, and a period found for some grains and not for others would make
-// neighbouring grains' spacings differ: a trace of a subharmonic.)
+// The input's period where the grain was read, which spaces it from the
+// next: downward, where the grain blends the period after the next point
+// in and that point's search has ended, the two periods blended alike
+// (on speech a period differs from the next by a few percent). Upward
+// several grains come from each point, and a period found for some of them
+// and not for others would make neighbouring spacings differ: a trace of
+// a subharmonic.
 double GrainVoice::spacingPeriod (double mix) const
 {
     const PeriodLattice::Point* after = lattice.peek();

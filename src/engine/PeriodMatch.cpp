@@ -19,6 +19,8 @@ constexpr double strongMatch = 0.75;
 constexpr double fractionSlack = 0.05;
 } // namespace
 
+namespace
+{
 // Four running sums of each kind, over every fourth term in turn, so that
 // the compiler can keep them in one vector register each. The window's own
 // power is the same at every lag: a search sums it once per stride.
@@ -57,6 +59,7 @@ double periodCorrelation (const double* x, int window, int lag, int stride, doub
     const double q = (b[0] + b[1]) + (b[2] + b[3]);
     return power * q > 0.0 ? c / std::sqrt (power * q) : 0.0;
 }
+} // namespace
 
 double periodCorrelation (const double* x, int window, int lag, int stride)
 {
