@@ -50,6 +50,22 @@ std::vector<double> shiftedBy (const std::vector<double>& input, double sampleRa
     return output;
 }
 
+// The engine's left output, wet only, in 256-sample blocks at a pitch
+// choice, the formants kept from the start and, where `switchSeconds` is not
+// 0, shifted and kept in turn that often.
+std::vector<double> keptSwitching (const std::vector<double>& input, double rate, int pitchChoice, double switchSeconds)
+{
+    std::vector<enginetest::Event> events { enginetest::setParameter (0.0, BlendIndex, 1.0f),
+                                            enginetest::setParameter (0.0, PitchIndex, static_cast<float> (pitchChoice)),
+                                            enginetest::setParameter (0.0, FormantsIndex, 1.0f) };
+    for (int i = 1; switchSeconds > 0.0 && i * switchSeconds * rate < static_cast<double> (input.size()); ++i)
+        events.push_back (enginetest::setParameter (i * switchSeconds, FormantsIndex, static_cast<float> ((i + 1) % 2)));
+    ChoiceLists lists;
+    PitchEngine engine;
+    engine.setup (rate, nullptr, lists);
+    return enginetest::EngineRun (engine, input, 256, rate, events).left;
+}
+
 double median (std::vector<double> values)
 {
     std::sort (values.begin(), values.end());
@@ -160,15 +176,7 @@ TEST (GrainVoice, NoDropoutsOnAMelody)
     for (const Case c : { Case { "kept throughout", 0.0 }, Case { "switching every 150 ms", 0.15 } })
     {
         SCOPED_TRACE (c.name);
-        std::vector<enginetest::Event> events { enginetest::setParameter (0.0, BlendIndex, 1.0f),
-                                                enginetest::setParameter (0.0, PitchIndex, 13.0f),
-                                                enginetest::setParameter (0.0, FormantsIndex, 1.0f) };
-        for (int i = 1; c.switchSeconds > 0.0 && i * c.switchSeconds * rate < input.size(); ++i)
-            events.push_back (enginetest::setParameter (i * c.switchSeconds, FormantsIndex, static_cast<float> ((i + 1) % 2)));
-        ChoiceLists lists;
-        PitchEngine engine;
-        engine.setup (rate, nullptr, lists);
-        const enginetest::EngineRun run (engine, input, 256, rate, events);
+        const auto left = keptSwitching (input, rate, 13, c.switchSeconds);
 
         double quietest = 1e9;
         for (const size_t start : noteStarts)
@@ -178,7 +186,7 @@ TEST (GrainVoice, NoDropoutsOnAMelody)
                 for (size_t n = at; n < at + window; ++n)
                 {
                     in += input[n] * input[n];
-                    out += run.left[n + latency] * run.left[n + latency];
+                    out += left[n + latency] * left[n + latency];
                 }
                 quietest = std::min (quietest, std::sqrt (out / in));
             }
@@ -388,3 +396,85 @@ TEST (GrainVoice, AnIntervalChangeKeepsTheLevel)
     }
 }
 } // namespace
+
+namespace
+{
+struct StepCase
+{
+    const char* input;
+    int pitchChoice;
+    int semitones;
+};
+
+// Per 10 ms block, the largest of `measure` over it and the three blocks
+// either side: the steepest step, or the peak, within about 30 ms.
+template <typename Measure>
+std::vector<double> largestAround (const std::vector<double>& x, size_t block, Measure measure)
+{
+    const size_t blocks = x.size() / block;
+    std::vector<double> own (blocks, 0.0), around (blocks, 0.0);
+    for (size_t n = 0; n + 1 < blocks * block; ++n)
+        own[n / block] = std::max (own[n / block], measure (x, n));
+    for (size_t b = 0; b < blocks; ++b)
+        for (size_t a = b > 3 ? b - 3 : 0; a < std::min (blocks, b + 4); ++a)
+            around[b] = std::max (around[b], own[a]);
+    return around;
+}
+
+double stepAt (const std::vector<double>& x, size_t n)
+{
+    return std::fabs (x[n + 1] - x[n]);
+}
+
+double magnitudeAt (const std::vector<double>& x, size_t n)
+{
+    return std::fabs (x[n]);
+}
+} // namespace
+
+// The kept voice lays the input's own waveform: no sample of it steps
+// further than the input's steepest within 30 ms, scaled by how much louder
+// its peaks stand there (grains of a smooth wave laid an octave up add to
+// twice its height), and by the ratio where the shifted voice, which
+// shortens the waveform, sounds with it. Kept all along and switched to
+// and fro every 150 ms, over notes after rests and a low voice's pulses, up
+// and down. A step is a click; a grain cut short or a fade restarted where
+// it stood would step.
+TEST (GrainVoice, NoStepSteeperThanTheInputs)
+{
+    const double rate = 44100.0;
+    std::vector<size_t> noteStarts;
+    const auto sung = testsignals::sungNotes (rate, noteStarts);
+    const auto low = syntheticvowel::vowel (100.0, rate, static_cast<int> (2.0 * rate));
+    const auto latency = static_cast<size_t> (voiceLatency (rate));
+    const auto block = static_cast<size_t> (0.01 * rate);
+    for (const StepCase c : { StepCase { "sung", 30, -12 }, StepCase { "sung", 25, -7 }, StepCase { "sung", 13, 7 }, StepCase { "sung", 18, 12 },
+                              StepCase { "low", 30, -12 }, StepCase { "low", 25, -7 }, StepCase { "low", 13, 7 }, StepCase { "low", 18, 12 } })
+    {
+        const auto& input = std::string (c.input) == "sung" ? sung : low;
+        const auto steepest = largestAround (input, block, stepAt);
+        const auto inputPeak = largestAround (input, block, magnitudeAt);
+        for (const double switchSeconds : { 0.0, 0.15 })
+        {
+            SCOPED_TRACE (testing::Message() << c.input << ", " << c.semitones << " semitones, switching every " << switchSeconds << " s");
+            const auto left = keptSwitching (input, rate, c.pitchChoice, switchSeconds);
+            const std::vector<double> output (left.begin() + static_cast<std::ptrdiff_t> (latency), left.end());
+            const auto outputPeak = largestAround (output, block, magnitudeAt);
+            const double shortening = std::max (1.0, semitoneRatio (c.semitones));
+            double worst = 0.0;
+            size_t worstAt = 0;
+            for (size_t n = 0; n / block < outputPeak.size(); ++n)
+            {
+                const size_t b = n / block;
+                const double louder = std::max (1.0, outputPeak[b] / std::max (inputPeak[b], 1e-3));
+                const double ratio = stepAt (output, n) / std::max (shortening * louder * steepest[b], 1e-3);
+                if (ratio > worst)
+                {
+                    worst = ratio;
+                    worstAt = n;
+                }
+            }
+            EXPECT_LT (worst, 1.25) << "at " << static_cast<double> (worstAt + latency) / rate << " s";
+        }
+    }
+}
