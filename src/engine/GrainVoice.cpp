@@ -36,13 +36,21 @@ double levelFor (double ratio)
     return ratio < 1.0 ? std::pow (ratio, -0.25) : 1.0;
 }
 
+// How far a grain reaches either side of its pulse, in the input's periods.
 // Grains laid further apart than a period leave gaps between the voice's
 // pulses; reaching a little further into the neighbouring periods narrows
 // them, at the cost of a trace of the input's own pitch (its pulses a
-// period away weigh 0.1 at most).
+// period away weigh 0.1 at most). Grains laid closer overlap: where each
+// reached a whole period, the waveform half a period after one pulse added
+// up from two neighbours onto the next (a man's voice an octave up peaked
+// 3.8 dB over the input and stood 2 dB louder than the shifted voice).
+// Reaching as far as the geometric mean of the input's period and the
+// shifted one keeps that down; a reach shorter still (the shifted period)
+// blurs the spectrum: at an octave up a saxophone's odd harmonics then
+// leak onto its even ones, and its formants move half way with the pitch.
 double reachFor (double ratio)
 {
-    return ratio < 1.0 ? std::min (1.25, 0.5 + 0.5 / ratio) : 1.0;
+    return ratio < 1.0 ? std::min (1.25, 0.5 + 0.5 / ratio) : 1.0 / std::sqrt (ratio);
 }
 
 // Catmull-Rom weights for the samples at -1, 0, 1 and 2 around a fraction.

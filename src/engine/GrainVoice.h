@@ -8,9 +8,10 @@
 #include <vector>
 
 // "Formants Kept": the shifted voice built from grains of the input, each
-// two of the input's pitch periods long (a little longer downward, rising
-// over at most a third of the latency before its centre), cut at the
-// input's period and laid at the shifted period.
+// about two of the input's pitch periods long (a little longer downward,
+// rising over at most a third of the latency before its centre; shorter
+// upward, down to 1.4 periods an octave up), cut at the input's period and
+// laid at the shifted period.
 // A grain keeps the input's waveform, so its spectral envelope (the vowel)
 // stays where the input had it while the grains' spacing sets the pitch.
 //

@@ -478,3 +478,30 @@ TEST (GrainVoice, NoStepSteeperThanTheInputs)
         }
     }
 }
+// A voice's pulses an octave up stand no higher than the shifted voice's
+// and sound not much louder: a man's to a boy's range, as synthetic vowels.
+// Grains reaching a whole period either side once added the waveform half a
+// period after each pulse onto the next from two neighbours: at 130 and
+// 170 Hz the peaks stood 2.5 to 2.9 dB over the shifted voice's and the
+// level 4 to 4.6 dB over it.
+TEST (GrainVoice, AnOctaveUpStandsNoHigherThanTheShiftedVoice)
+{
+    const double rate = 44100.0;
+    for (const double f0 : { 100.0, 130.0, 170.0, 220.0 })
+    {
+        SCOPED_TRACE (testing::Message() << f0 << " Hz");
+        const auto input = syntheticvowel::vowel (f0, rate, static_cast<int> (1.5 * rate));
+        double power[2] {}, peak[2] {};
+        for (const int kept : { 0, 1 })
+        {
+            const auto left = wetLeft (input, rate, 256, 18, kept);
+            for (size_t n = input.size() / 4; n < input.size(); ++n)
+            {
+                power[kept] += left[n] * left[n];
+                peak[kept] = std::max (peak[kept], std::fabs (left[n]));
+            }
+        }
+        EXPECT_LT (20.0 * std::log10 (peak[1] / peak[0]), 1.5);
+        EXPECT_LT (10.0 * std::log10 (power[1] / power[0]), 3.0);
+    }
+}
