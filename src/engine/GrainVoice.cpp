@@ -53,6 +53,20 @@ double reachFor (double ratio)
     return ratio < 1.0 ? std::min (1.25, 0.5 + 0.5 / ratio) : 1.0 / std::sqrt (ratio);
 }
 
+// How much of the period after its lattice point a grain blends in. A
+// blend of two periods keeps their pulses but averages what differs between
+// them, the breath above all. Rising by less than a fourth, most points give
+// one grain and a few two, and the blend, swinging slowly from one period to
+// the next, dulled a singer's highs by 1 to 1.4 dB and made speech's pitch
+// wander more (median errors 0.4 to 0.9 cents higher from +1 to +5
+// semitones): there a grain is its own period alone. From a fifth up, where
+// points give two grains or more, repeats of a period without the blend
+// unsettle the pitch instead (speech at +7 and +12: 0.5 to 0.6 cents).
+double blendFor (double ratio)
+{
+    return ratio <= 1.0 ? 1.0 : std::clamp ((ratio - 1.35) / 0.1, 0.0, 1.0);
+}
+
 // Catmull-Rom weights for the samples at -1, 0, 1 and 2 around a fraction.
 void interpolationTaps (double f, double* taps)
 {
@@ -188,9 +202,9 @@ void GrainVoice::decideGrain()
         // The target lies between two lattice points a period apart: the
         // grain blends the two periods, which are in phase, so that the
         // grains change smoothly from one period to the next instead of
-        // repeating one and skipping another.
+        // repeating one and skipping another (as far as blendFor says).
         const bool aheadHeard = ahead <= centre - 3.0;
-        const double mix = aheadHeard ? std::clamp ((target - here.position) / (ahead - here.position), 0.0, 1.0) : 0.0;
+        const double mix = aheadHeard ? blendFor (here.ratio) * std::clamp ((target - here.position) / (ahead - here.position), 0.0, 1.0) : 0.0;
         addGrain (centre, here.position, ahead, mix, rise, fall, levelFor (here.ratio),
                   pureShareAt (here.position, static_cast<int> (rise), here.period));
         nextCentre = centre + std::max (1.0, spacingPeriod (mix) / here.ratio);

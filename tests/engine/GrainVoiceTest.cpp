@@ -505,3 +505,38 @@ TEST (GrainVoice, AnOctaveUpStandsNoHigherThanTheShiftedVoice)
         EXPECT_LT (10.0 * std::log10 (power[1] / power[0]), 3.0);
     }
 }
+// A breathy vowel (a sung /a/ with noise 30 dB under it) keeps its highs a
+// few semitones up: its share of power above 6 kHz stays within 3 dB of the
+// input's. Grains that blended each period with the next averaged the
+// breath of the two away: 3.9 to 4.3 dB darker at +1, +2 and +4.
+TEST (GrainVoice, ABreathyVoiceKeepsItsHighsAFewSemitonesUp)
+{
+    const double rate = 44100.0;
+    auto input = syntheticvowel::vowel (200.0, rate, static_cast<int> (1.5 * rate));
+    const auto breath = testsignals::whiteNoise (static_cast<int> (input.size()));
+    for (size_t n = 0; n < input.size(); ++n)
+        input[n] += 0.02 * breath[n];
+    const auto highShareDb = [rate] (const std::vector<double>& x, size_t from)
+    {
+        std::vector<std::complex<double>> bins (32768);
+        for (size_t n = 0; n < bins.size(); ++n)
+            bins[n] = x[from + n] * (0.5 - 0.5 * std::cos (2.0 * testsignals::pi * static_cast<double> (n) / static_cast<double> (bins.size())));
+        tonemeasure::fft (bins);
+        double high = 0.0, all = 0.0;
+        for (size_t k = 1; k < bins.size() / 2; ++k)
+        {
+            all += std::norm (bins[k]);
+            if (static_cast<double> (k) * rate / static_cast<double> (bins.size()) > 6000.0)
+                high += std::norm (bins[k]);
+        }
+        return 10.0 * std::log10 (high / all);
+    };
+    const auto from = static_cast<size_t> (0.2 * rate);
+    const double inputShare = highShareDb (input, from);
+    for (const int pitchChoice : { 7, 8, 10 })
+    {
+        SCOPED_TRACE (testing::Message() << "pitch choice " << pitchChoice);
+        const auto output = wetLeft (input, rate, 256, pitchChoice, 1);
+        EXPECT_NEAR (highShareDb (output, from + static_cast<size_t> (voiceLatency (rate))), inputShare, 3.0);
+    }
+}
