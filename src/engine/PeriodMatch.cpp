@@ -17,10 +17,7 @@ constexpr double stepShare = 1.0 / 32.0;
 // well and the fraction within `fractionSlack` as well.
 constexpr double strongMatch = 0.75;
 constexpr double fractionSlack = 0.05;
-} // namespace
 
-namespace
-{
 // Four running sums of each kind, over every fourth term in turn, so that
 // the compiler can keep them in one vector register each. The window's own
 // power is the same at every lag: a search sums it once per stride.
